@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+// An indicator lamp: a filled circle whose fill colour is a 24-bit value with red in the low-order
+// byte (255 red, 65280 green, 0 black).
+class Lamp : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(int fillColor READ fillColor WRITE setFillColor)
+public:
+    explicit Lamp(QWidget* parent = nullptr);
+
+    int fillColor() const { return fillColor_; }
+    void setFillColor(int color);
+
+    QSize sizeHint() const override { return {22, 22}; }
+    QSize minimumSizeHint() const override { return {16, 16}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int fillColor_ = 0;
+};

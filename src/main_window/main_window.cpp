@@ -1,0 +1,63 @@
+#include "main_window/main_window.h"
+
+#include "main_window/pages.h"
+#include "serial/comm_port.h"
+#include "serial/composer.h"
+#include "serial/connection.h"
+#include "serial/traffic_log.h"
+#include "serial/transmitter.h"
+
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Tarvex_002"));
+    setWindowTitle(QStringLiteral("Tarvex_002"));
+    buildWindow();
+
+    ui_.MSComm1 = new CommPort(this);
+    ui_.MSComm1->setObjectName(QStringLiteral("MSComm1"));
+    addTimers();
+
+    log_ = std::make_unique<TrafficLog>(ui_.Text1, ui_.Text5);
+    tx_ = std::make_unique<Transmitter>(ui_, *log_);
+    connection_ = new Connection(ui_, *log_, this);
+    composer_ = new Composer(ui_, *tx_, this);
+    connect(ui_.Command4, &QPushButton::clicked, this, [this] { log_->clear(); });
+
+    Form_Load();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildWindow() {
+    auto* central = new QWidget(this);
+    ui_.SSTab1 = new QTabWidget(central);
+    ui_.SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    ui_.SSTab1->addTab(buildComPage(ui_), QStringLiteral("COM"));
+    ui_.SSTab1->addTab(buildTarvexPage(ui_), QStringLiteral("Tarvex"));
+    ui_.SSTab1->addTab(buildBridgePage(ui_), QStringLiteral("Modbus LoRaWan"));
+    ui_.SSTab1->addTab(buildIoPage(ui_), QStringLiteral("I/O"));
+    ui_.SSTab1->setCurrentIndex(0);
+
+    auto* layout = new QVBoxLayout(central);
+    layout->addWidget(ui_.SSTab1);
+    layout->addWidget(buildLogPanel(ui_), 1);
+    setCentralWidget(central);
+    ui_.statusBar = statusBar();
+}
+
+void MainWindow::addTimers() {
+    const std::pair<QTimer * Controls::*, int> timers[] = {
+        {&Controls::Timer1, 1000}, {&Controls::Timer2, 2000}, {&Controls::Timer3, 1000}};
+    int number = 1;
+    for (const auto& [member, interval] : timers) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(QStringLiteral("Timer%1").arg(number++));
+        timer->setInterval(interval);
+        ui_.*member = timer;
+    }
+}

@@ -1,0 +1,96 @@
+#include "serial/connection.h"
+
+#include "io_panel/automatic_test_stop.h"
+#include "main_window/controls.h"
+#include "serial/com_ports.h"
+#include "serial/comm_port.h"
+#include "serial/traffic_log.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+Connection::Connection(Controls& ui, TrafficLog& log, QObject* parent)
+    : QObject(parent), ui_(ui), log_(log) {
+    connect(ui_.Command1, &QPushButton::clicked, this, &Connection::Command1_Click);
+    // Only the user's typing refills the list; selections and the refill itself do not.
+    connect(ui_.Combo9->lineEdit(), &QLineEdit::textEdited, this, &Connection::Combo9_Change);
+    connect(ui_.MSComm1, &CommPort::portLost, this, &Connection::portLost);
+}
+
+void Connection::fillPortList() {
+    for (int n = com_ports::kFirst; n <= com_ports::kLast; ++n) {
+        if (!com_ports::IsComPortAvailable(n))
+            continue;
+        ui_.Combo9->addItem(QStringLiteral("COM%1").arg(n), n);
+        ui_.Combo9->setItemData(ui_.Combo9->count() - 1, com_ports::devicePath(n), Qt::ToolTipRole);
+    }
+}
+
+QString Connection::settingsText() const {
+    return ui_.Combo2->currentText() + u',' + ui_.Combo4->currentText() + u',' +
+           ui_.Combo3->currentText() + u',' + ui_.Combo5->currentText();
+}
+
+void Connection::Command1_Click() {
+    ui_.MSComm1->setSettings(settingsText());
+    if (ui_.MSComm1->portOpen()) {
+        ui_.Command1->setText(QStringLiteral("Connect"));
+        ui_.MSComm1->setPortOpen(false);
+        stopAutomaticTest(ui_);
+        log_.replaceHistory(QStringLiteral(" Disconnect"));
+        return;
+    }
+    connectPort();
+}
+
+void Connection::Combo9_Change() {
+    const QString typed = ui_.Combo9->currentText();
+    ui_.Combo9->clear();
+    fillPortList();
+    ui_.Combo9->setCurrentIndex(-1);
+    ui_.Combo9->setEditText(typed);
+}
+
+void Connection::connectPort() {
+    const auto number = selectedPortNumber();
+    if (!number) {
+        ui_.statusBar->showMessage(
+            QStringLiteral("Port: choose one of the listed COM ports; the port stays closed"));
+        return;
+    }
+    ui_.MSComm1->setCommPort(*number);
+    ui_.Command1->setText(QStringLiteral("Disconnect"));
+    if (!ui_.MSComm1->setPortOpen(true)) {
+        ui_.Command1->setText(QStringLiteral("Connect"));
+        ui_.statusBar->showMessage(QStringLiteral("COM%1 not opened: %2; the port stays closed")
+                                       .arg(*number)
+                                       .arg(ui_.MSComm1->errorString()));
+        return;
+    }
+    log_.replaceHistory(QStringLiteral(" Connected"));
+    ui_.statusBar->showMessage(QStringLiteral("COM%1 (%2) open at %3")
+                                   .arg(*number)
+                                   .arg(ui_.MSComm1->devicePath(), ui_.MSComm1->settings()));
+}
+
+void Connection::portLost(const QString& reason) {
+    // As a Disconnect would, but the history is kept: it shows what happened before the loss.
+    ui_.Command1->setText(QStringLiteral("Connect"));
+    stopAutomaticTest(ui_);
+    log_.prependLine(QStringLiteral(" Disconnect"));
+    ui_.statusBar->showMessage(QStringLiteral("COM%1 went away (%2); the port is closed")
+                                   .arg(ui_.MSComm1->commPort())
+                                   .arg(reason));
+}
+
+std::optional<int> Connection::selectedPortNumber() const {
+    // A typed name that matches a listed port counts as choosing it.
+    int index = ui_.Combo9->currentIndex();
+    if (index < 0 || ui_.Combo9->itemText(index) != ui_.Combo9->currentText())
+        index = ui_.Combo9->findText(ui_.Combo9->currentText().trimmed(), Qt::MatchFixedString);
+    if (index < 0)
+        return std::nullopt;
+    return ui_.Combo9->itemData(index).toInt();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <optional>
+
+struct Controls;
+class TrafficLog;
+
+// The port list, the line settings and the Connect/Disconnect toggle.
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    Connection(Controls& ui, TrafficLog& log, QObject* parent = nullptr);
+
+    // One entry "COMn" per available port among COM1..COM9, the port number as item data and the
+    // device path as tooltip.
+    void fillPortList();
+
+    // The settings text that the next open uses: baud, parity, data bits, stop bits.
+    QString settingsText() const;
+
+    void Command1_Click();
+    // The user typed in the port list: list the ports afresh.
+    void Combo9_Change();
+
+private:
+    void connectPort();
+    void portLost(const QString& reason);
+    std::optional<int> selectedPortNumber() const;
+
+    Controls& ui_;
+    TrafficLog& log_;
+};

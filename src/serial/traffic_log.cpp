@@ -1,0 +1,68 @@
+#include "serial/traffic_log.h"
+
+#include "frame/hex_text.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+QString formatTimestamp(const QDateTime& time) {
+    return time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+TrafficLog::TrafficLog(QPlainTextEdit* history, QLineEdit* entry)
+    : history_(history), entry_(entry) {
+    // Undo would keep every line ever logged.
+    history_->document()->setUndoRedoEnabled(false);
+}
+
+void TrafficLog::MakeTimestamp() {
+    timestampText = formatTimestamp(QDateTime::currentDateTime());
+}
+
+void TrafficLog::logFrame(const QString& marker, QByteArrayView bytes) {
+    MakeTimestamp();
+    QString line = timestampText + marker;
+    line.reserve(line.size() + 3 * bytes.size() + 2);
+    for (char byte : bytes) {
+        const QString echoText = u' ' + hex_text::byteText(quint8(byte));
+        line += echoText;
+    }
+    entry_->setText(line + QStringLiteral("\r\n"));
+    prepend(line);
+}
+
+void TrafficLog::replaceHistory(const QString& text) {
+    MakeTimestamp();
+    history_->setPlainText(timestampText + text);
+}
+
+void TrafficLog::prependLine(const QString& text) {
+    MakeTimestamp();
+    prepend(timestampText + text);
+}
+
+void TrafficLog::clear() {
+    history_->clear();
+}
+
+void TrafficLog::prepend(const QString& line) {
+    QTextDocument* document = history_->document();
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::Start);
+    cursor.insertText(document->isEmpty() ? line : line + u'\n');
+    dropOldestBeyondLimit();
+}
+
+void TrafficLog::dropOldestBeyondLimit() {
+    QTextDocument* document = history_->document();
+    if (document->blockCount() <= kMaxLines + kTrimBatch)
+        return;
+    // From the end of the last line kept, so that the line breaks go too.
+    QTextCursor cursor(document->findBlockByNumber(kMaxLines - 1));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+// Local date and time as the log shows it: 2025/02/01 09:05:03.
+QString formatTimestamp(const QDateTime& time);
+
+// The traffic log: every frame sent and received as one line, newest first, in the history box
+// (Text1); the line under construction stands in Text5.
+class TrafficLog {
+public:
+    // The history keeps the newest kMaxLines lines, so that a long session's log stays cheap.
+    // Older lines are dropped kTrimBatch at a time, which costs less than one per new line.
+    static constexpr int kMaxLines = 10000;
+    static constexpr int kTrimBatch = 500;
+
+    TrafficLog(QPlainTextEdit* history, QLineEdit* entry);
+
+    // Sets timestampText from the local clock.
+    void MakeTimestamp();
+    QString timestampText;
+
+    // One frame entry: timestamp, the marker (" send " or " receive "), then a blank and two
+    // uppercase hex digits per byte; it goes in front of the history.
+    void logFrame(const QString& marker, QByteArrayView bytes);
+
+    // Replaces the whole history with one timestamped line (" Connected", " Disconnect").
+    void replaceHistory(const QString& text);
+
+    // Puts one timestamped line in front of the history, keeping what is there.
+    void prependLine(const QString& text);
+
+    void clear();
+
+private:
+    void prepend(const QString& line);
+    void dropOldestBeyondLimit();
+
+    QPlainTextEdit* history_;
+    QLineEdit* entry_;
+};

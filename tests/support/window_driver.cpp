@@ -1,0 +1,51 @@
+#include "window_driver.h"
+
+#include "serial/com_ports.h"
+#include "serial/comm_port.h"
+
+#include <QLabel>
+
+ComEnvironment::ComEnvironment(const std::map<int, QString>& ports) {
+    for (int n = com_ports::kFirst; n <= com_ports::kLast; ++n) {
+        const QByteArray name = "TARVEX_COM" + QByteArray::number(n);
+        const auto it = ports.find(n);
+        if (it == ports.end())
+            qunsetenv(name.constData());
+        else
+            qputenv(name.constData(), it->second.toLocal8Bit());
+    }
+}
+
+ComEnvironment::~ComEnvironment() {
+    for (int n = com_ports::kFirst; n <= com_ports::kLast; ++n)
+        qunsetenv(("TARVEX_COM" + QByteArray::number(n)).constData());
+}
+
+QString WindowDriver::text(const QString& name) {
+    QObject* control = window.findChild<QObject*>(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return button->text();
+    if (auto* list = qobject_cast<QComboBox*>(control))
+        return list->currentText();
+    if (auto* box = qobject_cast<QPlainTextEdit*>(control))
+        return box->toPlainText();
+    qFatal("no text control named %s", qPrintable(name));
+}
+
+bool WindowDriver::portOpen() {
+    return window.controls().MSComm1->portOpen();
+}
+
+bool WindowDriver::connectPort() {
+    click(QStringLiteral("Command1"));
+    return portOpen();
+}
+
+QString loggedHex(const QString& line) {
+    const qsizetype marker = line.indexOf(QStringLiteral("  "));
+    return marker < 0 ? QString() : line.mid(marker).remove(u' ');
+}

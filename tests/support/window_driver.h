@@ -1,0 +1,50 @@
+#pragma once
+
+#include "main_window/main_window.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QString>
+#include <map>
+
+// Sets TARVEX_COM<n> for the life of the object (and unsets the others), so that the window's
+// port list holds exactly the given devices.
+class ComEnvironment {
+public:
+    explicit ComEnvironment(const std::map<int, QString>& ports);
+    ~ComEnvironment();
+};
+
+// A window driven by its controls' names, as a technician would: set texts, click buttons, read
+// what the window shows.
+class WindowDriver {
+public:
+    MainWindow window;
+
+    template <typename W = QWidget> W* get(const QString& name) {
+        W* widget = window.findChild<W*>(name);
+        if (!widget)
+            qFatal("no control named %s", qPrintable(name));
+        return widget;
+    }
+
+    void click(const QString& name) { get<QAbstractButton>(name)->click(); }
+    void setText(const QString& name, const QString& text) { get<QLineEdit>(name)->setText(text); }
+    QString text(const QString& name);
+    QString caption(const QString& name) { return get<QAbstractButton>(name)->text(); }
+    QStringList historyLines() {
+        return get<QPlainTextEdit>(QStringLiteral("Text1"))->toPlainText().split(u'\n');
+    }
+    QString status() { return window.statusBar()->currentMessage(); }
+    bool portOpen();
+
+    // Clicks Connect and reports whether the port is open afterwards.
+    bool connectPort();
+};
+
+// The hex text of a log line's bytes: "2024/03/05 09:07:02 send  01 03" gives "0103".
+QString loggedHex(const QString& line);
