@@ -71,6 +71,7 @@ struct Controls {
               *Text28 = nullptr, *Text29 = nullptr;
     QLabel *Label41 = nullptr, *Label44 = nullptr, *Label45 = nullptr, *Label46 = nullptr,
            *Label47 = nullptr, *Label48 = nullptr;
+    QCheckBox* Check8 = nullptr; // "Show keys"
     QPushButton *Command6 = nullptr, *Command20 = nullptr, *Command23 = nullptr,
                 *Command24 = nullptr, *Command25 = nullptr, *Command26 = nullptr,
                 *Command27 = nullptr, *Command28 = nullptr, *Command29 = nullptr,

@@ -1,6 +1,13 @@
 #include "main_window/main_window.h"
 
+#include "device_config/bridge_table.h"
+#include "device_config/credentials.h"
+#include "device_config/device_identity.h"
+#include "device_config/key_defaults.h"
+#include "device_config/node_parameters.h"
+#include "device_config/serial_settings.h"
 #include "main_window/pages.h"
+#include "replies/receive_handler.h"
 #include "serial/comm_port.h"
 #include "serial/composer.h"
 #include "serial/connection.h"
@@ -26,9 +33,25 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     tx_ = std::make_unique<Transmitter>(ui_, *log_);
     connection_ = new Connection(ui_, *log_, this);
     composer_ = new Composer(ui_, *tx_, this);
+    deviceIdentity_ = new DeviceIdentity(ui_, *tx_, this);
+    serialSettings_ = new SerialSettings(ui_, *tx_, *log_, *connection_, this);
+    credentials_ = new Credentials(ui_, *tx_, this);
+    nodeParameters_ = new NodeParameters(ui_, *tx_, this);
+    bridgeTable_ = new BridgeTable(ui_, *tx_, this);
+    receiveHandler_ = new ReceiveHandler(ui_, *tx_, *log_, *serialSettings_, this);
     connect(ui_.Command4, &QPushButton::clicked, this, [this] { log_->clear(); });
 
+    loadKeys();
     Form_Load();
+}
+
+void MainWindow::loadKeys() {
+    const QString path = keyDefaultsPath();
+    if (!loadKeyDefaults(ui_, path)) {
+        ui_.statusBar->showMessage(
+            QStringLiteral("No key file at %1: the appKey, nwkSKey and appSKey boxes start empty")
+                .arg(path));
+    }
 }
 
 MainWindow::~MainWindow() = default;

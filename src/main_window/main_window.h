@@ -5,8 +5,14 @@
 #include <QMainWindow>
 #include <memory>
 
+class BridgeTable;
 class Composer;
 class Connection;
+class Credentials;
+class DeviceIdentity;
+class NodeParameters;
+class ReceiveHandler;
+class SerialSettings;
 class TrafficLog;
 class Transmitter;
 
@@ -24,10 +30,12 @@ public:
     Connection& connection() { return *connection_; }
     // The composer's frame is hidden; its handlers are reached from here.
     Composer& composer() { return *composer_; }
+    ReceiveHandler& receiveHandler() { return *receiveHandler_; }
 
 private:
     void buildWindow();
     void addTimers();
+    void loadKeys();
     // Start-up: CRC tables, port list, default selections; sends nothing, starts no timer.
     void Form_Load();
 
@@ -36,4 +44,10 @@ private:
     std::unique_ptr<Transmitter> tx_;
     Connection* connection_ = nullptr;
     Composer* composer_ = nullptr;
+    DeviceIdentity* deviceIdentity_ = nullptr;
+    SerialSettings* serialSettings_ = nullptr;
+    Credentials* credentials_ = nullptr;
+    NodeParameters* nodeParameters_ = nullptr;
+    BridgeTable* bridgeTable_ = nullptr;
+    ReceiveHandler* receiveHandler_ = nullptr;
 };

@@ -58,13 +58,12 @@ void addCredentialRows(QGroupBox* f, std::initializer_list<CredentialRow> rows) 
 QGroupBox* buildOtaaFrame(QWidget* page, Controls& ui) {
     ui.Frame9 = frame(page, "Frame9", QStringLiteral("OTAA"));
     addCredentialRows(
-        ui.Frame9,
-        {{ui.Label19, "Label19", "devEui", ui.Text24, "Text24", "71097332FD489259", ui.Label41,
-          "Label41", ui.Command6, "Command6", ui.Command20, "Command20"},
-         {ui.Label20, "Label20", "appEui", ui.Text25, "Text25", "3844913985441565", ui.Label44,
-          "Label44", ui.Command23, "Command23", ui.Command24, "Command24"},
-         {ui.Label21, "Label21", "appKey", ui.Text26, "Text26", "5A1C3E7790B24D6F8E0A13C5B7D92F46",
-          ui.Label45, "Label45", ui.Command25, "Command25", ui.Command26, "Command26"}});
+        ui.Frame9, {{ui.Label19, "Label19", "devEui", ui.Text24, "Text24", "71097332FD489259",
+                     ui.Label41, "Label41", ui.Command6, "Command6", ui.Command20, "Command20"},
+                    {ui.Label20, "Label20", "appEui", ui.Text25, "Text25", "3844913985441565",
+                     ui.Label44, "Label44", ui.Command23, "Command23", ui.Command24, "Command24"},
+                    {ui.Label21, "Label21", "appKey", ui.Text26, "Text26", "", ui.Label45,
+                     "Label45", ui.Command25, "Command25", ui.Command26, "Command26"}});
     disable({ui.Text24, ui.Command20});
     return ui.Frame9;
 }
@@ -72,13 +71,12 @@ QGroupBox* buildOtaaFrame(QWidget* page, Controls& ui) {
 QGroupBox* buildAbpFrame(QWidget* page, Controls& ui) {
     ui.Frame10 = frame(page, "Frame10", QStringLiteral("ABP"));
     addCredentialRows(
-        ui.Frame10,
-        {{ui.Label22, "Label22", "nwkSKey", ui.Text27, "Text27", "C4E81A2F6D3B907E5F12A8D4B63C0E97",
-          ui.Label46, "Label46", ui.Command27, "Command27", ui.Command28, "Command28"},
-         {ui.Label37, "Label37", "appSKey", ui.Text28, "Text28", "3F9B0D6A2E84C17B5A0D9E3F61C8B274",
-          ui.Label47, "Label47", ui.Command29, "Command29", ui.Command30, "Command30"},
-         {ui.Label38, "Label38", "devAddr", ui.Text29, "Text29", "EC192239", ui.Label48, "Label48",
-          ui.Command31, "Command31", ui.Command32, "Command32"}});
+        ui.Frame10, {{ui.Label22, "Label22", "nwkSKey", ui.Text27, "Text27", "", ui.Label46,
+                      "Label46", ui.Command27, "Command27", ui.Command28, "Command28"},
+                     {ui.Label37, "Label37", "appSKey", ui.Text28, "Text28", "", ui.Label47,
+                      "Label47", ui.Command29, "Command29", ui.Command30, "Command30"},
+                     {ui.Label38, "Label38", "devAddr", ui.Text29, "Text29", "EC192239", ui.Label48,
+                      "Label48", ui.Command31, "Command31", ui.Command32, "Command32"}});
     disable({ui.Text29, ui.Command32});
     return ui.Frame10;
 }
@@ -132,6 +130,9 @@ QWidget* buildTarvexPage(Controls& ui) {
     auto* credentials = new QVBoxLayout;
     credentials->addWidget(buildOtaaFrame(page, ui));
     credentials->addWidget(buildAbpFrame(page, ui));
+    ui.Check8 = new QCheckBox(QStringLiteral("Show keys"), page);
+    ui.Check8->setObjectName(QStringLiteral("Check8"));
+    credentials->addWidget(ui.Check8);
     credentials->addStretch(1);
     auto* config = new QVBoxLayout;
     config->addWidget(buildConfigFrame(page, ui));

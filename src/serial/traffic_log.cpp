@@ -22,12 +22,13 @@ void TrafficLog::MakeTimestamp() {
     timestampText = formatTimestamp(QDateTime::currentDateTime());
 }
 
-void TrafficLog::logFrame(const QString& marker, QByteArrayView bytes) {
+void TrafficLog::logFrame(const QString& marker, QByteArrayView bytes, HiddenBytes hidden) {
     MakeTimestamp();
     QString line = timestampText + marker;
     line.reserve(line.size() + 3 * bytes.size() + 2);
-    for (char byte : bytes) {
-        const QString echoText = u' ' + hex_text::byteText(quint8(byte));
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const QString echoText = u' ' + (hidden.contains(i) ? QStringLiteral("**")
+                                                            : hex_text::byteText(quint8(bytes[i])));
         line += echoText;
     }
     entry_->setText(line + QStringLiteral("\r\n"));

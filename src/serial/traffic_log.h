@@ -10,6 +10,13 @@ class QPlainTextEdit;
 // Local date and time as the log shows it: 2025/02/01 09:05:03.
 QString formatTimestamp(const QDateTime& time);
 
+// Bytes of a frame that the log shows as "**" (secrets while they are hidden).
+struct HiddenBytes {
+    qsizetype from = 0;
+    qsizetype count = 0;
+    bool contains(qsizetype index) const { return index >= from && index < from + count; }
+};
+
 // The traffic log: every frame sent and received as one line, newest first, in the history box
 // (Text1); the line under construction stands in Text5.
 class TrafficLog {
@@ -26,8 +33,8 @@ public:
     QString timestampText;
 
     // One frame entry: timestamp, the marker (" send " or " receive "), then a blank and two
-    // uppercase hex digits per byte; it goes in front of the history.
-    void logFrame(const QString& marker, QByteArrayView bytes);
+    // uppercase hex digits per byte (or "**" for a hidden one); it goes in front of the history.
+    void logFrame(const QString& marker, QByteArrayView bytes, HiddenBytes hidden = {});
 
     // Replaces the whole history with one timestamped line (" Connected", " Disconnect").
     void replaceHistory(const QString& text);

@@ -17,10 +17,12 @@ void Transmitter::SendTxFrame() {
     ui_.MSComm1->output(bytes);
 }
 
-void Transmitter::SendLongFrame(int digitCount) {
+void Transmitter::SendLongFrame(int digitCount, bool secretPayload) {
     const QByteArray bytes = frameBytes(txLongFrame);
-    const int logged = kShortFrameSize + std::clamp(digitCount, 0, kLongPayloadMaxDigits) / 2;
-    log_.logFrame(QStringLiteral(" send "), QByteArrayView(bytes).first(logged));
+    const int payload = std::clamp(digitCount, 0, kLongPayloadMaxDigits) / 2;
+    const HiddenBytes hidden{kShortFrameSize, secretPayload ? payload : 0};
+    log_.logFrame(QStringLiteral(" send "), QByteArrayView(bytes).first(kShortFrameSize + payload),
+                  hidden);
     ui_.MSComm1->output(bytes);
 }
 
@@ -50,10 +52,12 @@ void Transmitter::sendRead(quint8 id, const QString& address, qint16 code) {
 }
 
 void Transmitter::sendWrite(quint8 id, quint8 function, const QString& address,
-                            const QString& value) {
+                            const QString& value, std::optional<qint16> code) {
     ui_.Text10->setText(address);
     ui_.Text23->setText(value);
     txFrame = buildFromWorkingFields(id, function, ui_.Text23->text());
+    if (code)
+        pendingRequest = *code;
     SendTxFrame();
 }
 

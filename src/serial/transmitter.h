@@ -26,8 +26,9 @@ public:
 
     // Logs and sends the 8-byte request.
     void SendTxFrame();
-    // Logs the header and digitCount / 2 payload bytes, and sends all 39 bytes.
-    void SendLongFrame(int digitCount);
+    // Logs the header and digitCount / 2 payload bytes, and sends all 39 bytes. A secret payload
+    // is logged as "**" per byte.
+    void SendLongFrame(int digitCount, bool secretPayload = false);
 
     // The device ID in Text8, or nothing when it does not name one byte; the refusal is reported
     // in the status bar.
@@ -39,8 +40,10 @@ public:
     // A one-register read (function 03, count 0001) of `address`; sets pendingRequest to `code`.
     void sendRead(quint8 id, const QString& address, qint16 code);
 
-    // A single write (`function` 05 or 06) of the four-digit `value` to `address`.
-    void sendWrite(quint8 id, quint8 function, const QString& address, const QString& value);
+    // A single write (`function` 05 or 06) of the four-digit `value` to `address`. Writes leave
+    // pendingRequest alone, except those whose echo the receive handler must recognise.
+    void sendWrite(quint8 id, quint8 function, const QString& address, const QString& value,
+                   std::optional<qint16> code = std::nullopt);
 
     // Bytes 0..7 of txLongFrame: a function-06 request of `count` to `address` with its CRC. The
     // caller stores the payload and then calls SendLongFrame.

@@ -114,6 +114,7 @@ const Expected kControls[] = {
     {"Check3", "Tx Confirm", ""},
     {"Command33", "Read", ""},
     {"Command34", "Write", ""},
+    {"Check8", "Show keys", ""},
     // Modbus LoRaWan
     {"Frame12", "Comport(RS485)", ""},
     {"Label49", "Baudrate", ""},

@@ -1,8 +1,8 @@
+#include "connected_window.h"
 #include "pty_peer.h"
 #include "serial/composer.h"
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
-#include "window_driver.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -35,22 +35,20 @@ private slots:
     void refusedDeviceIdOrFunctionSendsNothing();
 
 private:
-    std::unique_ptr<PtyPeer> peer_;
-    std::unique_ptr<ComEnvironment> environment_;
-    std::unique_ptr<WindowDriver> driver_;
+    std::unique_ptr<ConnectedWindow> window_;
+    PtyPeer* peer_ = nullptr;
+    WindowDriver* driver_ = nullptr;
 };
 
 void TransmitTest::init() {
-    peer_ = std::make_unique<PtyPeer>();
-    environment_ = std::make_unique<ComEnvironment>(std::map<int, QString>{{1, peer_->path()}});
-    driver_ = std::make_unique<WindowDriver>();
-    QVERIFY(driver_->connectPort());
+    window_ = std::make_unique<ConnectedWindow>();
+    peer_ = &window_->peer;
+    driver_ = &window_->driver;
+    QVERIFY(driver_->portOpen());
 }
 
 void TransmitTest::cleanup() {
-    driver_.reset();
-    environment_.reset();
-    peer_.reset();
+    window_.reset();
 }
 
 void TransmitTest::timestampReadsYearMonthDayHourMinuteSecond() {

@@ -3,7 +3,11 @@
 #include "serial/com_ports.h"
 #include "serial/comm_port.h"
 
+#include "main_window/check_state.h"
+
+#include <QCheckBox>
 #include <QLabel>
+#include <QTest>
 
 ComEnvironment::ComEnvironment(const std::map<int, QString>& ports) {
     for (int n = com_ports::kFirst; n <= com_ports::kLast; ++n) {
@@ -34,6 +38,20 @@ QString WindowDriver::text(const QString& name) {
     if (auto* box = qobject_cast<QPlainTextEdit*>(control))
         return box->toPlainText();
     qFatal("no text control named %s", qPrintable(name));
+}
+
+QString WindowDriver::shown(const QString& name) {
+    if (auto* check = window.findChild<QCheckBox*>(name))
+        return QString::number(checkStateCode(check));
+    return text(name);
+}
+
+int WindowDriver::receivedLines() {
+    return int(historyLines().filter(QStringLiteral(" receive ")).size());
+}
+
+bool WindowDriver::waitForReceivedLines(int count) {
+    return QTest::qWaitFor([&] { return receivedLines() >= count; }, 2000);
 }
 
 bool WindowDriver::portOpen() {

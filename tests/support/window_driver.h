@@ -1,8 +1,10 @@
 #pragma once
 
+#include "main_window/check_state.h"
 #include "main_window/main_window.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -41,6 +43,15 @@ public:
     }
     QString status() { return window.statusBar()->currentMessage(); }
     bool portOpen();
+
+    // What a control shows: a box's or caption's text, a list's current item, a check box's
+    // state code (0 clear, 1 ticked, 2 greyed).
+    QString shown(const QString& name);
+
+    // How many " receive " lines the history holds, and waiting (with the event loop running)
+    // until it holds `count`.
+    int receivedLines();
+    bool waitForReceivedLines(int count);
 
     // Clicks Connect and reports whether the port is open afterwards.
     bool connectPort();

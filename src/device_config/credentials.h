@@ -1,0 +1,37 @@
+#pragma once
+
+#include "device_config/credential_rows.h"
+
+#include <QObject>
+
+class Transmitter;
+
+// The six LoRaWAN credentials of a radio node: read into their boxes, written with long writes,
+// and a digit counter beside each box that follows every change.
+class Credentials : public QObject {
+    Q_OBJECT
+public:
+    Credentials(Controls& ui, Transmitter& tx, QObject* parent = nullptr);
+
+    void Command6_Click() { read(kCredentialRows[0]); }   // devEui
+    void Command23_Click() { read(kCredentialRows[1]); }  // appEui
+    void Command25_Click() { read(kCredentialRows[2]); }  // appKey
+    void Command27_Click() { read(kCredentialRows[3]); }  // nwkSKey
+    void Command29_Click() { read(kCredentialRows[4]); }  // appSKey
+    void Command31_Click() { read(kCredentialRows[5]); }  // devAddr
+    void Command20_Click() { write(kCredentialRows[0]); } // devEui
+    void Command24_Click() { write(kCredentialRows[1]); } // appEui
+    void Command26_Click() { write(kCredentialRows[2]); } // appKey
+    void Command28_Click() { write(kCredentialRows[3]); } // nwkSKey
+    void Command30_Click() { write(kCredentialRows[4]); } // appSKey
+    void Command32_Click() { write(kCredentialRows[5]); } // devAddr
+
+private:
+    void read(const CredentialRow& row);
+    void write(const CredentialRow& row);
+    void connectRow(const CredentialRow& row, QPushButton* readButton, QPushButton* writeButton,
+                    void (Credentials::*readHandler)(), void (Credentials::*writeHandler)());
+
+    Controls& ui_;
+    Transmitter& tx_;
+};

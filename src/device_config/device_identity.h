@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+
+struct Controls;
+class Transmitter;
+
+// The device's model ("Get") and its system status byte ("Read Status", "Write Status").
+class DeviceIdentity : public QObject {
+    Q_OBJECT
+public:
+    DeviceIdentity(Controls& ui, Transmitter& tx, QObject* parent = nullptr);
+
+    void Command54_Click(); // "Get"
+    void Command56_Click(); // "Read Status"
+    void Command57_Click(); // "Write Status"
+
+private:
+    Controls& ui_;
+    Transmitter& tx_;
+};
+
+// The status register's value for a typed status: one or two digits are the high-order byte
+// ("5" gives 0500, "12" gives 1200); three or four digits are the whole register.
+QString statusRegisterText(const QString& typed);

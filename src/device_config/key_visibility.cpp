@@ -1,0 +1,18 @@
+#include "device_config/key_visibility.h"
+
+#include "device_config/credential_rows.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+bool keysShown(const Controls& ui) {
+    return ui.Check8->isChecked();
+}
+
+void applyKeyVisibility(Controls& ui) {
+    const auto mode = keysShown(ui) ? QLineEdit::Normal : QLineEdit::Password;
+    for (const CredentialRow& row : kCredentialRows) {
+        if (row.secret)
+            (ui.*row.box)->setEchoMode(mode);
+    }
+}

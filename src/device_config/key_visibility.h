@@ -1,0 +1,10 @@
+#pragma once
+
+struct Controls;
+
+// Whether the technician has chosen to see the LoRaWAN keys; while not, the key boxes show their
+// text masked and the traffic log shows key bytes as "**".
+bool keysShown(const Controls& ui);
+
+// Masks or unmasks the three key boxes to follow the "Show keys" box.
+void applyKeyVisibility(Controls& ui);

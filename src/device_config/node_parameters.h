@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+struct Controls;
+class Transmitter;
+
+// The radio node's operating parameters: class, transmit period, application port, attached
+// device category and three switches, read and written as one block.
+class NodeParameters : public QObject {
+    Q_OBJECT
+public:
+    NodeParameters(Controls& ui, Transmitter& tx, QObject* parent = nullptr);
+
+    void Command33_Click(); // "Read"
+    void Command34_Click(); // "Write"
+
+private:
+    Controls& ui_;
+    Transmitter& tx_;
+};

@@ -1,0 +1,342 @@
+#include "connected_window.h"
+#include "fake_node.h"
+#include "modbus_bytes.h"
+#include "serial/comm_port.h"
+#include "serial/transmitter.h"
+
+#include <QTest>
+#include <memory>
+
+namespace {
+
+// A long write as it goes out: the header with its CRC, the payload, zeros up to 39 bytes.
+QByteArray longWrite(const char* headerHex, const char* payloadHex) {
+    QByteArray frame = withCrc(headerHex) + QByteArray::fromHex(payloadHex);
+    return frame.leftJustified(39, '\0');
+}
+
+} // namespace
+
+// The requests of the configuration pages on the wire, the device's settings echo, and a
+// read / write / read-back of every value against a node played by the test.
+class ConfigRequestsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void framesOnTheWire_data();
+    void framesOnTheWire();
+    void settingsEchoReconnectsWithTheNewSettings_data();
+    void settingsEchoReconnectsWithTheNewSettings();
+    void rejectedSettingsWriteKeepsTheConnection();
+    void credentialsWriteAndReadBack();
+    void nodeParametersWriteAndReadBack();
+    void bridgeTableWriteAndReadBack();
+    void longWriteCarriesWhatEarlierWritesLeft();
+    void closedPortSendsNothing();
+
+private:
+    std::unique_ptr<ConnectedWindow> window_;
+    PtyPeer* peer_ = nullptr;
+    WindowDriver* driver_ = nullptr;
+};
+
+void ConfigRequestsTest::init() {
+    window_ = std::make_unique<ConnectedWindow>();
+    peer_ = &window_->peer;
+    driver_ = &window_->driver;
+    QVERIFY(driver_->portOpen());
+}
+
+void ConfigRequestsTest::cleanup() {
+    window_.reset();
+}
+
+void ConfigRequestsTest::framesOnTheWire_data() {
+    QTest::addColumn<QStringList>("typed"); // "control=text" set before the click
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<int>("loggedBytes");
+    QTest::addColumn<int>("pendingRequest"); // -1: left as it was
+
+    QTest::newRow("Get") << QStringList{} << "Command54" << withCrc("010300020001") << 8 << 80;
+    QTest::newRow("Read Status") << QStringList{} << "Command56" << withCrc("010300030001") << 8
+                                 << 12;
+    QTest::newRow("Write Status 5")
+        << QStringList{"Text4=5"} << "Command57" << withCrc("010600030500") << 8 << -1;
+    QTest::newRow("Write Status A")
+        << QStringList{"Text4=A"} << "Command57" << withCrc("010600030a00") << 8 << -1;
+    QTest::newRow("Write Status FF")
+        << QStringList{"Text4=FF"} << "Command57" << withCrc("01060003ff00") << 8 << -1;
+    QTest::newRow("Write Status 123 sends 12 03")
+        << QStringList{"Text4=123"} << "Command57" << withCrc("010600031203") << 8 << -1;
+    QTest::newRow("Write Status 1234")
+        << QStringList{"Text4=1234"} << "Command57" << withCrc("010600031234") << 8 << -1;
+    QTest::newRow("Setup Baudrate defaults")
+        << QStringList{} << "Command5" << withCrc("010600000107") << 8 << 8;
+    QTest::newRow("Setup Baudrate 02 at 9600") << QStringList{"Text14=02", "Combo1=9600"}
+                                               << "Command5" << withCrc("010600000203") << 8 << 8;
+    QTest::newRow("Setup Baudrate 5 sent as 05 at 2400")
+        << QStringList{"Text14=5", "Combo1=2400"} << "Command5" << withCrc("010600000501") << 8
+        << 8;
+    QTest::newRow("Setup Configure 8n1")
+        << QStringList{} << "Command8" << withCrc("010600010600") << 8 << 9;
+    QTest::newRow("Setup Configure 7e2") << QStringList{"Combo6=7", "Combo7=e", "Combo8=2"}
+                                         << "Command8" << withCrc("010600018600") << 8 << 9;
+    QTest::newRow("devEui Read") << QStringList{} << "Command6" << withCrc("010302000001") << 8
+                                 << 0x200;
+    QTest::newRow("appEui Read") << QStringList{} << "Command23" << withCrc("010302080001") << 8
+                                 << 0x208;
+    QTest::newRow("appKey Read") << QStringList{} << "Command25" << withCrc("010302100001") << 8
+                                 << 0x210;
+    QTest::newRow("nwkSKey Read") << QStringList{} << "Command27" << withCrc("010302200001") << 8
+                                  << 0x220;
+    QTest::newRow("appSKey Read") << QStringList{} << "Command29" << withCrc("010302300001") << 8
+                                  << 0x230;
+    QTest::newRow("devAddr Read") << QStringList{} << "Command31" << withCrc("010302400001") << 8
+                                  << 0x240;
+    QTest::newRow("appEui Write") << QStringList{} << "Command24"
+                                  << longWrite("010602080008", "3844913985441565") << 16 << -1;
+    QTest::newRow("appKey Write") << QStringList{"Check8=1"} << "Command26"
+                                  << longWrite("010602100010", "5A1C3E7790B24D6F8E0A13C5B7D92F46")
+                                  << 24 << -1;
+    QTest::newRow("nwkSKey Write")
+        << QStringList{"Check8=1"} << "Command28"
+        << longWrite("010602200010", "C4E81A2F6D3B907E5F12A8D4B63C0E97") << 24 << -1;
+    QTest::newRow("appSKey Write")
+        << QStringList{"Check8=1"} << "Command30"
+        << longWrite("010602300010", "3F9B0D6A2E84C17B5A0D9E3F61C8B274") << 24 << -1;
+    QTest::newRow("appEui Write, 15 digits")
+        << QStringList{"Text25=384491398544156"} << "Command24"
+        << longWrite("010602080008", "38449139854415") << 15 << -1;
+    QTest::newRow("appEui Write, empty")
+        << QStringList{"Text25="} << "Command24" << longWrite("010602080008", "") << 8 << -1;
+    QTest::newRow("appKey Write, 40 digits")
+        << QStringList{"Check8=1", "Text26=00112233445566778899aabbccddeeff00112233"} << "Command26"
+        << longWrite("010602100010", "00112233445566778899AABBCCDDEEFF00112233") << 28 << -1;
+    QTest::newRow("node parameters Read")
+        << QStringList{} << "Command33" << withCrc("010302440001") << 8 << 0x244;
+    QTest::newRow("node parameters Write")
+        << QStringList{} << "Command34" << longWrite("010602440009", "0000EA60020501000201") << 18
+        << -1;
+    QTest::newRow("node parameters Write, SHT3X, blank, all clear")
+        << QStringList{"Text2=16777216", "Combo10(2)=Class A", "Combo12=SHT3X", "Check1=0",
+                       "Check3=0"}
+        << "Command34" << longWrite("010602440009", "01000000000300000200") << 18 << -1;
+    QTest::newRow("node parameters Write, 1.5 rounds to 2, blank item")
+        << QStringList{"Text2=1.5", "Combo12=  ", "Check2=2"} << "Command34"
+        << longWrite("010602440009", "00000002020201020201") << 18 << -1;
+    QTest::newRow("node parameters Write, 2.5 rounds to 2")
+        << QStringList{"Text2=2.5"} << "Command34"
+        << longWrite("010602440009", "00000002020501000201") << 18 << -1;
+    QTest::newRow("bridge Read") << QStringList{} << "Command35" << withCrc("010302480001") << 8
+                                 << 0x248;
+    QTest::newRow("bridge Write") << QStringList{} << "Command36"
+                                  << longWrite("01060248001e", "031C"
+                                                               "01010400010002"
+                                                               "01010400010002"
+                                                               "00010400010002"
+                                                               "00010400010002")
+                                  << 38 << -1;
+    QTest::newRow("bridge Write 115200 7e2, short address")
+        << QStringList{"Combo11=115200", "Combo13=7", "Combo14=e",
+                       "Combo15=2",      "Text32=1",  "Check6=2"}
+        << "Command36"
+        << longWrite("01060248001e", "073A"
+                                     "01010401000002"
+                                     "01010400010002"
+                                     "02010400010002"
+                                     "00010400010002")
+        << 38 << -1;
+    QTest::newRow("bridge Write 2400 5n1")
+        << QStringList{"Combo11=2400", "Combo13=5"} << "Command36"
+        << longWrite("01060248001e", "0110"
+                                     "01010400010002"
+                                     "01010400010002"
+                                     "00010400010002"
+                                     "00010400010002")
+        << 38 << -1;
+}
+
+void ConfigRequestsTest::framesOnTheWire() {
+    QFETCH(QStringList, typed);
+    QFETCH(QString, button);
+    QFETCH(QByteArray, wire);
+    QFETCH(int, loggedBytes);
+    QFETCH(int, pendingRequest);
+    for (const QString& entry : typed) {
+        const QString name = entry.section(u'=', 0, 0);
+        const QString value = entry.section(u'=', 1);
+        if (auto* list = driver_->window.findChild<QComboBox*>(name))
+            list->setCurrentText(value);
+        else if (auto* check = driver_->window.findChild<QCheckBox*>(name))
+            setCheckStateCode(check, value.toInt());
+        else
+            driver_->setText(name, value);
+    }
+    driver_->window.transmitter().pendingRequest = 77;
+    driver_->click(button);
+    QCOMPARE(peer_->read(int(wire.size())), wire);
+    QCOMPARE(driver_->window.transmitter().pendingRequest,
+             qint16(pendingRequest < 0 ? 77 : pendingRequest));
+    const QString logged = loggedHex(driver_->historyLines().first());
+    QCOMPARE(logged, QString::fromLatin1(wire.first(loggedBytes).toHex().toUpper()));
+    QCOMPARE(driver_->text(QStringLiteral("Text13")),
+             QString::fromLatin1(wire.mid(6, 2).toHex().toUpper()));
+}
+
+void ConfigRequestsTest::settingsEchoReconnectsWithTheNewSettings_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Setup Baudrate") << "Command5";
+    QTest::newRow("Setup Configure") << "Command8";
+}
+
+void ConfigRequestsTest::settingsEchoReconnectsWithTheNewSettings() {
+    QFETCH(QString, button);
+    driver_->setText(QStringLiteral("Text14"), QStringLiteral("2"));
+    driver_->get<QComboBox>(QStringLiteral("Combo1"))->setCurrentText(QStringLiteral("9600"));
+    FakeNode node(*peer_);
+    driver_->click(button);
+    node.serveOne(); // echoes the write
+    QTRY_COMPARE(driver_->text(QStringLiteral("Text8")), QStringLiteral("02"));
+
+    QVERIFY(driver_->portOpen());
+    QCOMPARE(driver_->caption(QStringLiteral("Command1")), QStringLiteral("Disconnect"));
+    QCOMPARE(driver_->shown(QStringLiteral("Combo2")), QStringLiteral("9600"));
+    QCOMPARE(driver_->window.controls().MSComm1->settings(), QStringLiteral("9600,n,8,1"));
+    // Closed and opened once: the history is the one Connected line.
+    const QStringList history = driver_->historyLines();
+    QCOMPARE(history.size(), 1);
+    QVERIFY(history.first().endsWith(u" Connected"));
+
+    // The new line works, with the new device ID.
+    driver_->click(QStringLiteral("Command54"));
+    QCOMPARE(peer_->read(8), withCrc("020300020001"));
+
+    // While the code stays 8 or 9, any write echo reconnects again, however the write was sent.
+    if (button == u"Command5") {
+        driver_->setText(QStringLiteral("Text4"), QStringLiteral("1"));
+        driver_->window.transmitter().pendingRequest = 8;
+        driver_->click(QStringLiteral("Command57"));
+        node.serveOne();
+        QTRY_COMPARE(driver_->historyLines().size(), 1);
+        QVERIFY(driver_->portOpen());
+    }
+}
+
+void ConfigRequestsTest::rejectedSettingsWriteKeepsTheConnection() {
+    driver_->setText(QStringLiteral("Text14"), QStringLiteral("02"));
+    driver_->get<QComboBox>(QStringLiteral("Combo1"))->setCurrentText(QStringLiteral("9600"));
+    driver_->click(QStringLiteral("Command5"));
+    peer_->read(8);
+    peer_->write(withCrc("018602"));
+    QVERIFY(driver_->waitForReceivedLines(1));
+    QCOMPARE(driver_->text(QStringLiteral("Text8")), QStringLiteral("01"));
+    QCOMPARE(driver_->window.controls().MSComm1->settings(), QStringLiteral("115200,n,8,1"));
+    QVERIFY(driver_->portOpen());
+}
+
+void ConfigRequestsTest::credentialsWriteAndReadBack() {
+    FakeNode node(*peer_);
+    driver_->click(QStringLiteral("Check8"));
+    const std::tuple<const char*, const char*, const char*, const char*> rows[] = {
+        {"Text25", "Command24", "Command23", "0102030405060708"},
+        {"Text26", "Command26", "Command25", "A0A1A2A3A4A5A6A7A8A9AAABACADAEAF"},
+        {"Text27", "Command28", "Command27", "B0B1B2B3B4B5B6B7B8B9BABBBCBDBEBF"},
+        {"Text28", "Command30", "Command29", "C0C1C2C3C4C5C6C7C8C9CACBCCCDCECF"}};
+    for (const auto& [box, write, read, value] : rows) {
+        driver_->setText(QString::fromLatin1(box), QString::fromLatin1(value));
+        driver_->click(QString::fromLatin1(write));
+        node.serveOne();
+        driver_->setText(QString::fromLatin1(box), QStringLiteral("00"));
+        driver_->click(QString::fromLatin1(read));
+        QCOMPARE(driver_->text(QString::fromLatin1(box)), QString()); // emptied by the read
+        node.serveOne();
+        QTRY_COMPARE(driver_->text(QString::fromLatin1(box)), QString::fromLatin1(value));
+    }
+    // devEui and devAddr are read-only here: the node's values arrive in their boxes.
+    driver_->click(QStringLiteral("Command6"));
+    node.serveOne();
+    QTRY_COMPARE(driver_->text(QStringLiteral("Text24")), QStringLiteral("0000000000000000"));
+    QCOMPARE(driver_->text(QStringLiteral("Label41")), QStringLiteral("16"));
+}
+
+void ConfigRequestsTest::nodeParametersWriteAndReadBack() {
+    FakeNode node(*peer_);
+    const QStringList values = {"Text2=86400000", "Combo10(2)=Class A", "Combo12=CT_55A",
+                                "Check1=0",       "Check2=1",           "Check3=2"};
+    auto set = [this](const QString& entry) {
+        const QString name = entry.section(u'=', 0, 0);
+        const QString value = entry.section(u'=', 1);
+        if (auto* list = driver_->window.findChild<QComboBox*>(name))
+            list->setCurrentText(value);
+        else if (auto* check = driver_->window.findChild<QCheckBox*>(name))
+            setCheckStateCode(check, value.toInt());
+        else
+            driver_->setText(name, value);
+    };
+    for (const QString& entry : values)
+        set(entry);
+    driver_->click(QStringLiteral("Command34"));
+    node.serveOne();
+    for (const QString entry :
+         {"Text2=1", "Combo10(2)=Class C", "Combo12=AI-8", "Check1=1", "Check2=0", "Check3=0"})
+        set(entry);
+    driver_->click(QStringLiteral("Command33"));
+    QCOMPARE(driver_->text(QStringLiteral("Text2")), QString());
+    node.serveOne();
+    QVERIFY(driver_->waitForReceivedLines(2));
+    for (const QString& entry : values)
+        QCOMPARE(driver_->shown(entry.section(u'=', 0, 0)), entry.section(u'=', 1));
+}
+
+void ConfigRequestsTest::bridgeTableWriteAndReadBack() {
+    FakeNode node(*peer_);
+    driver_->get<QComboBox>(QStringLiteral("Combo11"))->setCurrentText(QStringLiteral("38400"));
+    driver_->get<QComboBox>(QStringLiteral("Combo14"))->setCurrentText(QStringLiteral("o"));
+    driver_->setText(QStringLiteral("Text45"), QStringLiteral("F7"));
+    driver_->setText(QStringLiteral("Text42"), QStringLiteral("00A0"));
+    driver_->click(QStringLiteral("Check7"));
+    const QString checkState = driver_->shown(QStringLiteral("Check7"));
+    driver_->click(QStringLiteral("Command36"));
+    node.serveOne();
+
+    driver_->get<QComboBox>(QStringLiteral("Combo11"))->setCurrentText(QStringLiteral("2400"));
+    driver_->get<QComboBox>(QStringLiteral("Combo14"))->setCurrentText(QStringLiteral("n"));
+    driver_->setText(QStringLiteral("Text45"), QStringLiteral("01"));
+    driver_->setText(QStringLiteral("Text42"), QStringLiteral("0002"));
+    driver_->click(QStringLiteral("Command35"));
+    node.serveOne();
+    QVERIFY(driver_->waitForReceivedLines(2));
+    QCOMPARE(driver_->shown(QStringLiteral("Combo11")), QStringLiteral("38400"));
+    QCOMPARE(driver_->shown(QStringLiteral("Combo14")), QStringLiteral("o"));
+    QCOMPARE(driver_->shown(QStringLiteral("Text45")), QStringLiteral("F7"));
+    QCOMPARE(driver_->shown(QStringLiteral("Text42")), QStringLiteral("00A0"));
+    QCOMPARE(driver_->shown(QStringLiteral("Check7")), checkState);
+}
+
+void ConfigRequestsTest::longWriteCarriesWhatEarlierWritesLeft() {
+    driver_->click(QStringLiteral("Check8"));
+    driver_->click(QStringLiteral("Command26")); // appKey: 16 payload bytes
+    const QByteArray appKey = peer_->read(39);
+    driver_->click(QStringLiteral("Command24")); // appEui: 8 payload bytes
+    const QByteArray appEui = peer_->read(39);
+    QCOMPARE(appEui.mid(16), appKey.mid(16)); // bytes 16..38 as the appKey write left them
+    QCOMPARE(appEui.mid(8, 8), QByteArray::fromHex("3844913985441565"));
+}
+
+void ConfigRequestsTest::closedPortSendsNothing() {
+    driver_->click(QStringLiteral("Command1"));
+    const QString history = driver_->text(QStringLiteral("Text1"));
+    for (const char* button :
+         {"Command54", "Command56", "Command57", "Command5", "Command8", "Command6", "Command24",
+          "Command33", "Command34", "Command35", "Command36"})
+        driver_->click(QString::fromLatin1(button));
+    QCOMPARE(peer_->readFor(50), QByteArray());
+    QCOMPARE(driver_->text(QStringLiteral("Text1")), history);
+    QCOMPARE(driver_->text(QStringLiteral("Text10")), QStringLiteral("0004"));
+    QCOMPARE(driver_->text(QStringLiteral("Text25")), QStringLiteral("3844913985441565"));
+}
+
+QTEST_MAIN(ConfigRequestsTest)
+#include "tst_config_requests.moc"
