@@ -6,6 +6,10 @@
 #include "device_config/key_defaults.h"
 #include "device_config/node_parameters.h"
 #include "device_config/serial_settings.h"
+#include "io_panel/analog_inputs.h"
+#include "io_panel/analog_outputs.h"
+#include "io_panel/analog_sequences.h"
+#include "io_panel/digital_io.h"
 #include "main_window/pages.h"
 #include "replies/receive_handler.h"
 #include "serial/comm_port.h"
@@ -39,6 +43,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     nodeParameters_ = new NodeParameters(ui_, *tx_, this);
     bridgeTable_ = new BridgeTable(ui_, *tx_, this);
     receiveHandler_ = new ReceiveHandler(ui_, *tx_, *log_, *serialSettings_, this);
+    digitalIo_ = new DigitalIo(ui_, *tx_, this);
+    analogInputs_ = new AnalogInputs(ui_, *tx_, this);
+    analogOutputs_ = new AnalogOutputs(ui_, *tx_, this);
+    automaticTest_ = new AutomaticTest(ui_, *tx_, *log_, *digitalIo_, steps_, this);
+    analogSequences_ = new AnalogSequences(ui_, *tx_, *log_, *analogInputs_, steps_, this);
     connect(ui_.Command4, &QPushButton::clicked, this, [this] { log_->clear(); });
 
     loadKeys();

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "io_panel/automatic_test.h"
 #include "main_window/controls.h"
 
 #include <QMainWindow>
 #include <memory>
 
+class AnalogInputs;
+class AnalogOutputs;
+class AnalogSequences;
+class AutomaticTest;
 class BridgeTable;
+class DigitalIo;
 class Composer;
 class Connection;
 class Credentials;
@@ -31,6 +37,9 @@ public:
     // The composer's frame is hidden; its handlers are reached from here.
     Composer& composer() { return *composer_; }
     ReceiveHandler& receiveHandler() { return *receiveHandler_; }
+    AutomaticTest& automaticTest() { return *automaticTest_; }
+    AnalogSequences& analogSequences() { return *analogSequences_; }
+    SequenceSteps& sequenceSteps() { return steps_; }
 
 private:
     void buildWindow();
@@ -50,4 +59,10 @@ private:
     NodeParameters* nodeParameters_ = nullptr;
     BridgeTable* bridgeTable_ = nullptr;
     ReceiveHandler* receiveHandler_ = nullptr;
+    SequenceSteps steps_;
+    DigitalIo* digitalIo_ = nullptr;
+    AnalogInputs* analogInputs_ = nullptr;
+    AnalogOutputs* analogOutputs_ = nullptr;
+    AutomaticTest* automaticTest_ = nullptr;
+    AnalogSequences* analogSequences_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "main_window/controls.h"
 #include "replies/config_decoders.h"
 #include "replies/config_reply_view.h"
+#include "replies/io_reply_view.h"
 #include "replies/request_codes.h"
 #include "serial/comm_port.h"
 #include "serial/traffic_log.h"
@@ -84,6 +85,7 @@ void ReceiveHandler::decodeRegisterReply(qint16 code) {
         ui_.Text54->setText(config_decoders::modelName(firstRegister));
         break;
     default:
+        showIoReply(ui_, code, rxChunk_);
         break;
     }
 }

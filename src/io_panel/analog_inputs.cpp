@@ -1,0 +1,18 @@
+#include "io_panel/analog_inputs.h"
+
+#include "serial/transmitter.h"
+
+#include <QPushButton>
+
+AnalogInputs::AnalogInputs(Controls& ui, Transmitter& tx, QObject* parent)
+    : QObject(parent), ui_(ui), tx_(tx) {
+    for (const AnalogChannel& channel : kAnalogChannels) {
+        connect(ui_.*channel.button, &QPushButton::clicked, this,
+                [this, &channel] { read(channel); });
+    }
+}
+
+void AnalogInputs::read(const AnalogChannel& channel) {
+    if (const auto id = tx_.requestDeviceId())
+        tx_.sendRead(*id, QLatin1String(channel.registerText), channel.code);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <optional>
+
+struct Controls;
+class QLineEdit;
+class Transmitter;
+
+// The two voltage outputs (millivolts) and two current outputs (microamperes), each set from its
+// value box with one register write.
+class AnalogOutputs : public QObject {
+    Q_OBJECT
+public:
+    AnalogOutputs(Controls& ui, Transmitter& tx, QObject* parent = nullptr);
+
+    void Command65_Click(); // "Setup VO0"
+    void Command64_Click(); // "Setup VO1"
+    void Command66_Click(); // "Setup AO0"
+    void Command67_Click(); // "Setup AO1"
+
+private:
+    void setup(const QString& address, QLineEdit* box);
+
+    Controls& ui_;
+    Transmitter& tx_;
+};
+
+// The register text of a typed output value: the number rounded half to even, as four uppercase
+// hex digits (1500 gives 05DC); nothing when it is not a number or not in 0..65535.
+std::optional<QString> outputValueText(const QString& typed);

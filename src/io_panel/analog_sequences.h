@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+struct Controls;
+struct SequenceSteps;
+class AnalogInputs;
+class TrafficLog;
+class Transmitter;
+
+// Two timed analog sequences: "Auto VO/AO" ramps VO0 and VO1 from 0 to 10000 mV in steps of
+// 1000 mV, one write per tick; "AI Auto read" reads the sixteen analog inputs one per tick. Both
+// clear the history at the start of every cycle.
+class AnalogSequences : public QObject {
+    Q_OBJECT
+public:
+    AnalogSequences(Controls& ui, Transmitter& tx, TrafficLog& log, AnalogInputs& inputs,
+                    SequenceSteps& steps, QObject* parent = nullptr);
+
+    void Command68_Click(); // "Auto VO/AO"
+    void Timer2_Timer();
+    void Command83_Click(); // "AI Auto read"
+    void Timer3_Timer();
+
+private:
+    Controls& ui_;
+    Transmitter& tx_;
+    TrafficLog& log_;
+    AnalogInputs& inputs_;
+    SequenceSteps& steps_;
+};

@@ -1,0 +1,51 @@
+#include "io_panel/automatic_test.h"
+
+#include "io_panel/automatic_test_stop.h"
+#include "io_panel/digital_io.h"
+#include "serial/comm_port.h"
+#include "serial/traffic_log.h"
+#include "serial/transmitter.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr qint16 kCycle = 9; // eight toggles, then the input read
+constexpr qint16 kReadInputsStep = 8;
+
+} // namespace
+
+AutomaticTest::AutomaticTest(Controls& ui, Transmitter& tx, TrafficLog& log, DigitalIo& digital,
+                             SequenceSteps& steps, QObject* parent)
+    : QObject(parent), ui_(ui), tx_(tx), log_(log), digital_(digital), steps_(steps) {
+    connect(ui_.Command7, &QPushButton::clicked, this, &AutomaticTest::Command7_Click);
+    connect(ui_.Timer1, &QTimer::timeout, this, &AutomaticTest::Timer1_Timer);
+}
+
+void AutomaticTest::Command7_Click() {
+    if (!ui_.MSComm1->portOpen())
+        return;
+    if (ui_.Timer1->isActive()) {
+        // The device's outputs stay as the last steps left them.
+        stopAutomaticTest(ui_);
+        digital_.showAllSwitchedOff();
+        return;
+    }
+    steps_.sequenceStep = kCycle - 1; // the first tick performs step 0
+    ui_.Timer1->start();
+    ui_.Command7->setText(QStringLiteral("Stop test"));
+}
+
+void AutomaticTest::Timer1_Timer() {
+    const auto id = tx_.requestDeviceId();
+    if (!id)
+        return; // the step does not advance; the timer keeps running
+    steps_.sequenceStep = qint16((steps_.sequenceStep + 1) % kCycle);
+    if (steps_.sequenceStep == 0)
+        log_.clear();
+    if (steps_.sequenceStep == kReadInputsStep)
+        digital_.readInputs(*id);
+    else
+        digital_.toggle(*id, std::size_t(steps_.sequenceStep));
+}

@@ -1,0 +1,78 @@
+#include "io_panel/digital_io.h"
+
+#include "io_panel/automatic_test_stop.h"
+#include "main_window/lamp.h"
+#include "replies/request_codes.h"
+#include "serial/transmitter.h"
+
+#include <QPushButton>
+
+namespace {
+
+constexpr quint8 kWriteCoil = 0x05;
+
+} // namespace
+
+QString outputCaption(const DigitalOutput& output, bool switchOn) {
+    return QLatin1String(output.name) + (switchOn ? QStringLiteral(" ON") : QStringLiteral(" OFF"));
+}
+
+DigitalIo::DigitalIo(Controls& ui, Transmitter& tx, QObject* parent)
+    : QObject(parent), ui_(ui), tx_(tx) {
+    using Handler = void (DigitalIo::*)();
+    static constexpr Handler kToggles[] = {
+        &DigitalIo::Command21_Click, &DigitalIo::Command22_Click, &DigitalIo::Command10_Click,
+        &DigitalIo::Command9_Click,  &DigitalIo::Command82_Click, &DigitalIo::Command81_Click,
+        &DigitalIo::Command79_Click, &DigitalIo::Command80_Click};
+    for (std::size_t i = 0; i < kDigitalOutputs.size(); ++i)
+        connect(ui_.*kDigitalOutputs[i].button, &QPushButton::clicked, this, kToggles[i]);
+    connect(ui_.Command19, &QPushButton::clicked, this, &DigitalIo::Command19_Click);
+    connect(ui_.Command55, &QPushButton::clicked, this, &DigitalIo::Command55_Click);
+}
+
+void DigitalIo::click(std::size_t output) {
+    const auto id = tx_.requestDeviceId();
+    if (!id)
+        return;
+    stopAutomaticTest(ui_);
+    toggle(*id, output);
+}
+
+void DigitalIo::toggle(quint8 deviceId, std::size_t output) {
+    const DigitalOutput& o = kDigitalOutputs[output];
+    QPushButton* button = ui_.*o.button;
+    // The caption and lamp show the commanded state at once; "Read DO" brings back the
+    // device's own.
+    const bool switchOn = button->text() == outputCaption(o, true);
+    button->setText(outputCaption(o, !switchOn));
+    (ui_.*o.lamp)->setFillColor(switchOn ? kLampRed : kLampBlack);
+    tx_.sendWrite(deviceId, kWriteCoil, QLatin1String(o.coil),
+                  switchOn ? QStringLiteral("FF00") : QStringLiteral("0000"));
+}
+
+void DigitalIo::Command19_Click() {
+    const auto id = tx_.requestDeviceId();
+    if (!id)
+        return;
+    stopAutomaticTest(ui_);
+    readInputs(*id);
+}
+
+void DigitalIo::readInputs(quint8 deviceId) {
+    tx_.sendRead(deviceId, QStringLiteral("001C"), request_code::kReadDi);
+}
+
+void DigitalIo::Command55_Click() {
+    const auto id = tx_.requestDeviceId();
+    if (!id)
+        return;
+    stopAutomaticTest(ui_);
+    tx_.sendRead(*id, QStringLiteral("0020"), request_code::kReadDo);
+}
+
+void DigitalIo::showAllSwitchedOff() {
+    for (const DigitalOutput& o : kDigitalOutputs) {
+        (ui_.*o.button)->setText(outputCaption(o, true));
+        (ui_.*o.lamp)->setFillColor(kLampBlack);
+    }
+}

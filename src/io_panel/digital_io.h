@@ -1,0 +1,42 @@
+#pragma once
+
+#include "io_panel/io_channels.h"
+
+#include <QObject>
+
+class Transmitter;
+
+// The eight digital outputs, switched one at a time with a coil write, and the reads of the
+// output and input words. An output's believed state is its button's caption.
+class DigitalIo : public QObject {
+    Q_OBJECT
+public:
+    DigitalIo(Controls& ui, Transmitter& tx, QObject* parent = nullptr);
+
+    void Command21_Click() { click(0); } // DO_0
+    void Command22_Click() { click(1); } // DO_1
+    void Command10_Click() { click(2); } // DO_2
+    void Command9_Click() { click(3); }  // DO_3
+    void Command82_Click() { click(4); } // DO_4
+    void Command81_Click() { click(5); } // DO_5
+    void Command79_Click() { click(6); } // DO_6
+    void Command80_Click() { click(7); } // DO_7
+    void Command19_Click();              // "Read DI"
+    void Command55_Click();              // "Read DO"
+
+    // The steps that the automatic test repeats; they leave the test running.
+    void toggle(quint8 deviceId, std::size_t output);
+    void readInputs(quint8 deviceId);
+
+    // Every button back to its switch-on caption with a black lamp; nothing is sent.
+    void showAllSwitchedOff();
+
+private:
+    void click(std::size_t output);
+
+    Controls& ui_;
+    Transmitter& tx_;
+};
+
+// "DO_3 ON" or "DO_3 OFF".
+QString outputCaption(const DigitalOutput& output, bool switchOn);

@@ -1,0 +1,276 @@
+#include "connected_window.h"
+#include "main_window/lamp.h"
+#include "modbus_bytes.h"
+#include "serial/transmitter.h"
+
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+// The I/O panel's requests on the wire, the toggle rule of the outputs, and which requests stop
+// a running automatic test.
+class IoRequestsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void framesOnTheWire_data();
+    void framesOnTheWire();
+    void everyOutputTogglesItsOwnCoil_data();
+    void everyOutputTogglesItsOwnCoil();
+    void everyAnalogChannelReadsItsRegister_data();
+    void everyAnalogChannelReadsItsRegister();
+    void whoStopsTheAutomaticTest_data();
+    void whoStopsTheAutomaticTest();
+    void refusedOutputValue_data();
+    void refusedOutputValue();
+    void closedPortChangesNothing();
+
+private:
+    void startAutomaticTest();
+
+    std::unique_ptr<ConnectedWindow> window_;
+    PtyPeer* peer_ = nullptr;
+    WindowDriver* driver_ = nullptr;
+};
+
+void IoRequestsTest::init() {
+    window_ = std::make_unique<ConnectedWindow>();
+    peer_ = &window_->peer;
+    driver_ = &window_->driver;
+    QVERIFY(driver_->portOpen());
+    driver_->window.transmitter().pendingRequest = 11;
+}
+
+void IoRequestsTest::cleanup() {
+    window_.reset();
+}
+
+void IoRequestsTest::startAutomaticTest() {
+    driver_->click(QStringLiteral("Command7"));
+    QVERIFY(driver_->window.controls().Timer1->isActive());
+    QCOMPARE(driver_->caption(QStringLiteral("Command7")), QStringLiteral("Stop test"));
+}
+
+void IoRequestsTest::framesOnTheWire_data() {
+    QTest::addColumn<QString>("box"); // a value box to fill first, or empty
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<QString>("shared"); // what the shared value box then holds
+    QTest::addColumn<int>("pendingRequest");
+
+    QTest::newRow("Read DI") << ""
+                             << ""
+                             << "Command19" << QByteArray::fromHex("0103001c000145cc") << "00000"
+                             << 10;
+    QTest::newRow("Read DO") << ""
+                             << ""
+                             << "Command55" << QByteArray::fromHex("01030020000185c0") << "00000"
+                             << 11;
+    QTest::newRow("DO_0 switched on")
+        << ""
+        << ""
+        << "Command21" << QByteArray::fromHex("01050020ff008df0") << "FF00" << 11;
+    QTest::newRow("DO_7 switched on")
+        << ""
+        << ""
+        << "Command80" << QByteArray::fromHex("01050027ff003c31") << "FF00" << 11;
+    QTest::newRow("V_0") << ""
+                         << ""
+                         << "Command11" << QByteArray::fromHex("010300040001c5cb") << "00000" << 0;
+    QTest::newRow("V_4") << ""
+                         << ""
+                         << "Command78" << QByteArray::fromHex("010300640001c5d5") << "00000" << 13;
+    QTest::newRow("V_6") << ""
+                         << ""
+                         << "Command76" << QByteArray::fromHex("0103006c00014417") << "00000" << 15;
+    QTest::newRow("Setup VO0 1500")
+        << "Text58"
+        << "1500"
+        << "Command65" << QByteArray::fromHex("0106001405dccb07") << "05DC" << 11;
+    QTest::newRow("Setup AO0 12000")
+        << "Text59"
+        << "12000"
+        << "Command66" << QByteArray::fromHex("010600152ee08426") << "2EE0" << 11;
+    QTest::newRow("Setup VO1 10000")
+        << "Text57"
+        << "10000"
+        << "Command64" << QByteArray::fromHex("01060018271013f1") << "2710" << 11;
+    QTest::newRow("Setup VO0 0") << "Text58"
+                                 << "0"
+                                 << "Command65" << QByteArray::fromHex("010600140000c9ce") << "0000"
+                                 << 11;
+    QTest::newRow("Setup AO1 5") << "Text60"
+                                 << "5"
+                                 << "Command67" << withCrc("010600190005") << "0005" << 11;
+    QTest::newRow("Setup AO1 255") << "Text60"
+                                   << "255"
+                                   << "Command67" << withCrc("0106001900ff") << "00FF" << 11;
+    QTest::newRow("Setup AO1 256") << "Text60"
+                                   << "256"
+                                   << "Command67" << withCrc("010600190100") << "0100" << 11;
+    QTest::newRow("Setup AO1 4096") << "Text60"
+                                    << "4096"
+                                    << "Command67" << withCrc("010600191000") << "1000" << 11;
+    QTest::newRow("Setup VO0 1500.4 rounds")
+        << "Text58"
+        << "1500.4"
+        << "Command65" << QByteArray::fromHex("0106001405dccb07") << "05DC" << 11;
+    QTest::newRow("Setup VO0 1500.5 rounds to even")
+        << "Text58"
+        << "1500.5"
+        << "Command65" << QByteArray::fromHex("0106001405dccb07") << "05DC" << 11;
+    QTest::newRow("Setup VO0 65535") << "Text58"
+                                     << "65535"
+                                     << "Command65" << withCrc("01060014ffff") << "FFFF" << 11;
+}
+
+void IoRequestsTest::framesOnTheWire() {
+    QFETCH(QString, box);
+    QFETCH(QString, value);
+    QFETCH(QString, button);
+    QFETCH(QByteArray, wire);
+    QFETCH(QString, shared);
+    QFETCH(int, pendingRequest);
+    if (!box.isEmpty())
+        driver_->setText(box, value);
+    driver_->click(button);
+    QCOMPARE(peer_->read(8), wire);
+    QCOMPARE(driver_->text(QStringLiteral("Text23")), shared);
+    QCOMPARE(driver_->text(QStringLiteral("Text10")),
+             QString::fromLatin1(wire.mid(2, 2).toHex())
+                 .toUpper()
+                 .replace(QStringLiteral("006C"), QStringLiteral("006c")));
+    QCOMPARE(driver_->text(QStringLiteral("Text13")),
+             QString::fromLatin1(wire.mid(6, 2).toHex().toUpper()));
+    QCOMPARE(driver_->window.transmitter().pendingRequest, qint16(pendingRequest));
+}
+
+void IoRequestsTest::everyOutputTogglesItsOwnCoil_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("lamp");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("coil");
+    const char* const rows[][3] = {
+        {"Command21", "Shape5", "DO_0"},  {"Command22", "Shape6", "DO_1"},
+        {"Command10", "Shape7", "DO_2"},  {"Command9", "Shape8", "DO_3"},
+        {"Command82", "Shape16", "DO_4"}, {"Command81", "Shape15", "DO_5"},
+        {"Command79", "Shape14", "DO_6"}, {"Command80", "Shape13", "DO_7"}};
+    int coil = 0x20;
+    for (const auto& row : rows)
+        QTest::newRow(row[2]) << row[0] << row[1] << row[2] << coil++;
+}
+
+void IoRequestsTest::everyOutputTogglesItsOwnCoil() {
+    QFETCH(QString, button);
+    QFETCH(QString, lamp);
+    QFETCH(QString, output);
+    QFETCH(int, coil);
+    auto expected = [coil](const char* value) {
+        return withCrc(QByteArray("010500").append(QByteArray::number(coil, 16)).append(value));
+    };
+    driver_->click(button);
+    QCOMPARE(peer_->read(8), expected("ff00"));
+    QCOMPARE(driver_->caption(button), output + QStringLiteral(" OFF"));
+    QCOMPARE(driver_->get<Lamp>(lamp)->fillColor(), kLampRed);
+    driver_->click(button);
+    QCOMPARE(peer_->read(8), expected("0000"));
+    QCOMPARE(driver_->caption(button), output + QStringLiteral(" ON"));
+    QCOMPARE(driver_->get<Lamp>(lamp)->fillColor(), kLampBlack);
+}
+
+void IoRequestsTest::everyAnalogChannelReadsItsRegister_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("code");
+    const std::tuple<const char*, const char*, int> rows[] = {
+        {"Command11", "0004", 0},  {"Command12", "0008", 1},  {"Command13", "000C", 2},
+        {"Command14", "0010", 3},  {"Command15", "0005", 4},  {"Command16", "0009", 5},
+        {"Command17", "000D", 6},  {"Command18", "0011", 7},  {"Command78", "0064", 13},
+        {"Command77", "0068", 14}, {"Command76", "006c", 15}, {"Command75", "0070", 16},
+        {"Command73", "0065", 17}, {"Command72", "0069", 18}, {"Command71", "006d", 19},
+        {"Command70", "0071", 20}};
+    for (const auto& [button, address, code] : rows)
+        QTest::newRow(button) << button << address << code;
+}
+
+void IoRequestsTest::everyAnalogChannelReadsItsRegister() {
+    QFETCH(QString, button);
+    QFETCH(QString, address);
+    QFETCH(int, code);
+    driver_->click(button);
+    QCOMPARE(peer_->read(8), withCrc(("0103" + address + "0001").toLatin1().constData()));
+    QCOMPARE(driver_->text(QStringLiteral("Text10")), address);
+    QCOMPARE(driver_->window.transmitter().pendingRequest, qint16(code));
+}
+
+void IoRequestsTest::whoStopsTheAutomaticTest_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("stops");
+    QTest::newRow("a DO toggle") << "Command82" << true;
+    QTest::newRow("Read DI") << "Command19" << true;
+    QTest::newRow("Read DO") << "Command55" << true;
+    QTest::newRow("Setup VO0") << "Command65" << true;
+    QTest::newRow("Setup AO1") << "Command67" << true;
+    QTest::newRow("an analog read") << "Command71" << false;
+    QTest::newRow("Write Status") << "Command57" << true;
+    QTest::newRow("Read Status") << "Command56" << false;
+    QTest::newRow("a credential write") << "Command24" << true;
+    QTest::newRow("a credential read") << "Command23" << false;
+    QTest::newRow("bridge table write") << "Command36" << true;
+    QTest::newRow("Auto VO/AO") << "Command68" << false;
+}
+
+void IoRequestsTest::whoStopsTheAutomaticTest() {
+    QFETCH(QString, button);
+    QFETCH(bool, stops);
+    driver_->setText(QStringLiteral("Text4"), QStringLiteral("1"));
+    startAutomaticTest();
+    driver_->window.automaticTest().Timer1_Timer(); // DO_0 switched on by the test
+    QCOMPARE(driver_->caption(QStringLiteral("Command21")), QStringLiteral("DO_0 OFF"));
+    driver_->click(button);
+    QCOMPARE(driver_->window.controls().Timer1->isActive(), !stops);
+    QCOMPARE(driver_->caption(QStringLiteral("Command7")),
+             stops ? QStringLiteral("Auto test") : QStringLiteral("Stop test"));
+    // Stopping by another request leaves the outputs' captions as the test left them.
+    QCOMPARE(driver_->caption(QStringLiteral("Command21")), QStringLiteral("DO_0 OFF"));
+}
+
+void IoRequestsTest::refusedOutputValue_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("not a number") << "1.5V";
+    QTest::newRow("empty") << "";
+    QTest::newRow("negative") << "-1";
+    QTest::newRow("above 65535") << "65536";
+    QTest::newRow("rounds above 65535") << "65535.5";
+}
+
+void IoRequestsTest::refusedOutputValue() {
+    QFETCH(QString, value);
+    startAutomaticTest();
+    driver_->setText(QStringLiteral("Text59"), value);
+    driver_->click(QStringLiteral("Command66"));
+    QCOMPARE(peer_->readFor(30), QByteArray());
+    QVERIFY2(driver_->status().startsWith(u"Output value"), qPrintable(driver_->status()));
+    QVERIFY(driver_->window.controls().Timer1->isActive());
+    QCOMPARE(driver_->text(QStringLiteral("Text23")), QStringLiteral("00000"));
+}
+
+void IoRequestsTest::closedPortChangesNothing() {
+    driver_->click(QStringLiteral("Command1"));
+    for (const char* button : {"Command21", "Command19", "Command55", "Command11", "Command65",
+                               "Command7", "Command68", "Command83"})
+        driver_->click(QString::fromLatin1(button));
+    QCOMPARE(peer_->readFor(30), QByteArray());
+    QCOMPARE(driver_->caption(QStringLiteral("Command21")), QStringLiteral("DO_0 ON"));
+    QCOMPARE(driver_->caption(QStringLiteral("Command7")), QStringLiteral("Auto test"));
+    QCOMPARE(driver_->caption(QStringLiteral("Command68")), QStringLiteral("Auto VO/AO"));
+    QCOMPARE(driver_->caption(QStringLiteral("Command83")), QStringLiteral("AI Auto read"));
+    QCOMPARE(driver_->text(QStringLiteral("Text10")), QStringLiteral("0004"));
+    QCOMPARE(driver_->text(QStringLiteral("Text13")), QString());
+    QCOMPARE(driver_->get<Lamp>(QStringLiteral("Shape5"))->fillColor(), kLampBlack);
+}
+
+QTEST_MAIN(IoRequestsTest)
+#include "tst_io_requests.moc"

@@ -1,0 +1,210 @@
+#include "connected_window.h"
+#include "io_panel/analog_sequences.h"
+#include "io_panel/automatic_test.h"
+#include "main_window/lamp.h"
+#include "modbus_bytes.h"
+#include "serial/comm_port.h"
+#include "serial/transmitter.h"
+
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+// The three timed sequences, stepped through their cycles by calling the timers' handlers
+// directly instead of waiting real seconds.
+class SequencesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void automaticTestCycles();
+    void stoppingTheAutomaticTestShowsEveryOutputOff();
+    void outputRampCycles();
+    void outputRampRefusesABadInterval_data();
+    void outputRampRefusesABadInterval();
+    void analogAutoReadCycles();
+    void automaticTestAndRampShareTheirStep();
+    void ticksWhileClosedDoNotAdvance();
+
+private:
+    // The frame that one tick sends, and the history just after it.
+    QByteArray tick(void (AutomaticTest::*handler)());
+    QByteArray tick(void (AnalogSequences::*handler)());
+
+    std::unique_ptr<ConnectedWindow> window_;
+    PtyPeer* peer_ = nullptr;
+    WindowDriver* driver_ = nullptr;
+};
+
+void SequencesTest::init() {
+    window_ = std::make_unique<ConnectedWindow>();
+    peer_ = &window_->peer;
+    driver_ = &window_->driver;
+    QVERIFY(driver_->portOpen());
+}
+
+void SequencesTest::cleanup() {
+    window_.reset();
+}
+
+QByteArray SequencesTest::tick(void (AutomaticTest::*handler)()) {
+    (driver_->window.automaticTest().*handler)();
+    return peer_->read(8);
+}
+
+QByteArray SequencesTest::tick(void (AnalogSequences::*handler)()) {
+    (driver_->window.analogSequences().*handler)();
+    return peer_->read(8);
+}
+
+void SequencesTest::automaticTestCycles() {
+    driver_->click(QStringLiteral("Command7"));
+    QCOMPARE(driver_->caption(QStringLiteral("Command7")), QStringLiteral("Stop test"));
+    QCOMPARE(driver_->window.controls().Timer1->interval(), 1000);
+    const char* const buttons[] = {"Command21", "Command22", "Command10", "Command9",
+                                   "Command82", "Command81", "Command79", "Command80"};
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        const char* value = cycle == 0 ? "ff00" : "0000";
+        for (int n = 0; n < 8; ++n) {
+            const QByteArray sent = tick(&AutomaticTest::Timer1_Timer);
+            QCOMPARE(sent, withCrc(QByteArray("0105002").append(char('0' + n)).append(value)));
+            if (n == 0) // the history was cleared just before this frame
+                QCOMPARE(driver_->historyLines().size(), 1);
+            QCOMPARE(driver_->caption(QString::fromLatin1(buttons[n])),
+                     QStringLiteral("DO_%1 %2").arg(n).arg(cycle == 0 ? "OFF" : "ON"));
+        }
+        driver_->window.transmitter().pendingRequest = 0;
+        QCOMPARE(tick(&AutomaticTest::Timer1_Timer), withCrc("0103001c0001"));
+        QCOMPARE(driver_->window.transmitter().pendingRequest, qint16(10));
+        QCOMPARE(driver_->historyLines().size(), 9);
+    }
+    QVERIFY(driver_->window.controls().Timer1->isActive());
+}
+
+void SequencesTest::stoppingTheAutomaticTestShowsEveryOutputOff() {
+    driver_->click(QStringLiteral("Command7"));
+    for (int n = 0; n < 3; ++n)
+        tick(&AutomaticTest::Timer1_Timer);
+    QCOMPARE(driver_->get<Lamp>(QStringLiteral("Shape7"))->fillColor(), kLampRed);
+    driver_->click(QStringLiteral("Command7"));
+    QCOMPARE(peer_->readFor(30), QByteArray()); // nothing sent: the device keeps DO_0..DO_2 on
+    QVERIFY(!driver_->window.controls().Timer1->isActive());
+    QCOMPARE(driver_->caption(QStringLiteral("Command7")), QStringLiteral("Auto test"));
+    QCOMPARE(driver_->caption(QStringLiteral("Command10")), QStringLiteral("DO_2 ON"));
+    for (const char* lamp : {"Shape5", "Shape6", "Shape7", "Shape8"})
+        QCOMPARE(driver_->get<Lamp>(QString::fromLatin1(lamp))->fillColor(), kLampBlack);
+}
+
+void SequencesTest::outputRampCycles() {
+    driver_->setText(QStringLiteral("Text57"), QStringLiteral("typed"));
+    driver_->click(QStringLiteral("Command68"));
+    QCOMPARE(driver_->caption(QStringLiteral("Command68")), QStringLiteral("Stop VO/AO"));
+    QCOMPARE(driver_->window.controls().Timer2->interval(), 2000);
+    driver_->setText(QStringLiteral("Text61"), QStringLiteral("50")); // not until a restart
+
+    QCOMPARE(tick(&AnalogSequences::Timer2_Timer), withCrc("010600140000"));
+    QCOMPARE(driver_->historyLines().size(), 1);
+    QCOMPARE(tick(&AnalogSequences::Timer2_Timer), withCrc("010600180000"));
+    QCOMPARE(driver_->text(QStringLiteral("Text57")), QStringLiteral("0"));
+    QCOMPARE(tick(&AnalogSequences::Timer2_Timer), withCrc("0106001403e8"));
+    QCOMPARE(driver_->text(QStringLiteral("Text58")), QStringLiteral("1000"));
+    QCOMPARE(driver_->text(QStringLiteral("Text59")), QStringLiteral("2000"));
+    for (int t = 4; t <= 20; ++t) {
+        const QByteArray sent = tick(&AnalogSequences::Timer2_Timer);
+        QCOMPARE(sent.mid(2, 2), QByteArray::fromHex(t % 2 ? "0014" : "0018"));
+    }
+    QCOMPARE(tick(&AnalogSequences::Timer2_Timer), withCrc("010600142710"));
+    QCOMPARE(tick(&AnalogSequences::Timer2_Timer), withCrc("010600182710"));
+    QCOMPARE(driver_->text(QStringLiteral("Text60")), QStringLiteral("20000"));
+    QCOMPARE(driver_->historyLines().size(), 22);
+    QCOMPARE(tick(&AnalogSequences::Timer2_Timer), withCrc("010600140000"));
+    QCOMPARE(driver_->historyLines().size(), 1);
+    QCOMPARE(driver_->window.controls().Timer2->interval(), 2000);
+
+    driver_->click(QStringLiteral("Command68"));
+    QCOMPARE(driver_->caption(QStringLiteral("Command68")), QStringLiteral("Auto VO/AO"));
+    QVERIFY(!driver_->window.controls().Timer2->isActive());
+    QCOMPARE(driver_->text(QStringLiteral("Text58")), QStringLiteral("0"));
+    QCOMPARE(driver_->text(QStringLiteral("Text57")), QStringLiteral("10000"));
+}
+
+void SequencesTest::outputRampRefusesABadInterval_data() {
+    QTest::addColumn<QString>("interval");
+    QTest::newRow("zero") << "0";
+    QTest::newRow("above 65535") << "65536";
+    QTest::newRow("a fraction") << "1.5";
+    QTest::newRow("not a number") << "2s";
+    QTest::newRow("empty") << "";
+}
+
+void SequencesTest::outputRampRefusesABadInterval() {
+    QFETCH(QString, interval);
+    driver_->setText(QStringLiteral("Text61"), interval);
+    driver_->click(QStringLiteral("Command68"));
+    QVERIFY(!driver_->window.controls().Timer2->isActive());
+    QCOMPARE(driver_->caption(QStringLiteral("Command68")), QStringLiteral("Auto VO/AO"));
+    QVERIFY2(driver_->status().startsWith(u"Interval"), qPrintable(driver_->status()));
+}
+
+void SequencesTest::analogAutoReadCycles() {
+    driver_->click(QStringLiteral("Command83"));
+    QCOMPARE(driver_->caption(QStringLiteral("Command83")), QStringLiteral("AI Stop read"));
+    QCOMPARE(driver_->window.controls().Timer3->interval(), 1000);
+    const std::tuple<int, const char*, int> expected[] = {
+        {1, "0004", 0}, {5, "0064", 13}, {9, "0005", 4}, {16, "0071", 20}, {17, "0004", 0}};
+    int t = 0;
+    for (const auto& [at, address, code] : expected) {
+        QByteArray sent;
+        while (t < at) {
+            sent = tick(&AnalogSequences::Timer3_Timer);
+            ++t;
+        }
+        QCOMPARE(sent, withCrc(QByteArray("0103").append(address).append("0001")));
+        QCOMPARE(driver_->window.transmitter().pendingRequest, qint16(code));
+    }
+    QCOMPARE(driver_->historyLines().size(), 1); // cleared at the start of the second cycle
+    driver_->click(QStringLiteral("Command83"));
+    QCOMPARE(driver_->caption(QStringLiteral("Command83")), QStringLiteral("AI Auto read"));
+    QVERIFY(!driver_->window.controls().Timer3->isActive());
+}
+
+void SequencesTest::automaticTestAndRampShareTheirStep() {
+    driver_->click(QStringLiteral("Command7"));  // step := 8
+    driver_->click(QStringLiteral("Command68")); // step := 21
+    // (21 + 1) mod 9 = 4: the automatic test goes on at DO_4.
+    QCOMPARE(tick(&AutomaticTest::Timer1_Timer), withCrc("01050024ff00"));
+    // (4 + 1) mod 22 = 5: the ramp goes on at VO1 with 2000 mV.
+    QCOMPARE(tick(&AnalogSequences::Timer2_Timer), withCrc("0106001807d0"));
+    QCOMPARE(driver_->window.sequenceSteps().sequenceStep, qint16(5));
+    // (5 + 1) mod 9 = 6: DO_6.
+    QCOMPARE(tick(&AutomaticTest::Timer1_Timer), withCrc("01050026ff00"));
+}
+
+void SequencesTest::ticksWhileClosedDoNotAdvance() {
+    driver_->click(QStringLiteral("Command7"));
+    driver_->click(QStringLiteral("Command83"));
+    tick(&AutomaticTest::Timer1_Timer);
+    tick(&AnalogSequences::Timer3_Timer);
+    const SequenceSteps before = driver_->window.sequenceSteps();
+
+    auto& ui = driver_->window.controls();
+    ui.MSComm1->setPortOpen(false); // closed without the disconnect, which stops Timer1 too
+    ui.Timer1->start();
+    driver_->window.automaticTest().Timer1_Timer();
+    driver_->window.analogSequences().Timer3_Timer();
+    QCOMPARE(driver_->window.sequenceSteps().sequenceStep, before.sequenceStep);
+    QCOMPARE(driver_->window.sequenceSteps().aiReadStep, before.aiReadStep);
+    QVERIFY(ui.Timer1->isActive());
+    QVERIFY(ui.Timer3->isActive());
+
+    // Disconnecting stops the automatic test but not the AI read, which resumes on reconnect.
+    ui.MSComm1->setPortOpen(true);
+    driver_->click(QStringLiteral("Command1"));
+    QVERIFY(!ui.Timer1->isActive());
+    QVERIFY(ui.Timer3->isActive());
+    QVERIFY(driver_->connectPort());
+    QCOMPARE(tick(&AnalogSequences::Timer3_Timer), withCrc("010300080001")); // V_1
+}
+
+QTEST_MAIN(SequencesTest)
+#include "tst_sequences.moc"

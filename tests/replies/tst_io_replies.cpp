@@ -1,0 +1,136 @@
+#include "connected_window.h"
+#include "main_window/lamp.h"
+#include "modbus_bytes.h"
+#include "replies/io_decoders.h"
+#include "serial/transmitter.h"
+
+#include <QTest>
+#include <memory>
+
+// Replies to the I/O panel's reads, as a device sends them, decoded into the panel.
+class IoRepliesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void replyDecoding_data();
+    void replyDecoding();
+    void analogTextFollowsTheLocale();
+    void readDoOverridesTheToggledCaptions();
+
+private:
+    std::unique_ptr<ConnectedWindow> window_;
+    PtyPeer* peer_ = nullptr;
+    WindowDriver* driver_ = nullptr;
+};
+
+void IoRepliesTest::init() {
+    window_ = std::make_unique<ConnectedWindow>();
+    peer_ = &window_->peer;
+    driver_ = &window_->driver;
+    QVERIFY(driver_->portOpen());
+}
+
+void IoRepliesTest::cleanup() {
+    window_.reset();
+}
+
+void IoRepliesTest::replyDecoding_data() {
+    QTest::addColumn<int>("pendingRequest");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("expected"); // "control=text", or "ShapeN=colour"
+
+    QTest::newRow("V_0 1500") << 0 << withCrc("01030205dc")
+                              << QStringList{"Text23=1500", "Text15=1.5"};
+    QTest::newRow("I_0 12000") << 4 << withCrc("0103022ee0") << QStringList{"Text19=12"};
+    QTest::newRow("I_2 8000 is negative")
+        << 6 << withCrc("0103028000") << QStringList{"Text21=-32.768", "Text23=32768"};
+    QTest::newRow("V_7 FFFF") << 16 << withCrc("010302ffff") << QStringList{"Text66=-0.001"};
+    QTest::newRow("V_4 zero") << 13 << withCrc("0103020000") << QStringList{"Text69=0"};
+    QTest::newRow("I_7 7FFF") << 20 << withCrc("0103027fff") << QStringList{"Text62=32.767"};
+    QTest::newRow("V_6 0001") << 15 << withCrc("0103020001") << QStringList{"Text67=0.001"};
+
+    QTest::newRow("four registers under code 8")
+        << 8 << withCrc("01030803e807d00bb80fa0")
+        << QStringList{"Text15=1", "Text16=2",    "Text17=3",
+                       "Text18=4", "Text23=4000", "Text19=00.000"};
+    QTest::newRow("four registers under code 9")
+        << 9 << withCrc("010308ffff000100008000")
+        << QStringList{"Text19=-0.001", "Text20=0.001", "Text21=0", "Text22=-32.768",
+                       "Text15=00.000"};
+    QTest::newRow("four registers, short reply: the CRC is no register")
+        << 8 << withCrc("01030205dc")
+        << QStringList{"Text15=1.5", "Text16=00.000", "Text17=00.000", "Text18=00.000",
+                       "Text23=1500"};
+    QTest::newRow("four registers, two carried")
+        << 9 << withCrc("010304000a0014")
+        << QStringList{"Text19=0.01", "Text20=0.02", "Text21=00.000", "Text23=20"};
+
+    QTest::newRow("DI 0105: bit 8 ignored")
+        << 10 << withCrc("0103020105")
+        << QStringList{"Shape1=65280", "Shape2=0",  "Shape4=65280", "Shape3=0",
+                       "Shape12=0",    "Shape11=0", "Shape9=0",     "Shape10=0"};
+    QTest::newRow("DI 0008 lights DI_3 on Shape3")
+        << 10 << withCrc("0103020008") << QStringList{"Shape3=65280", "Shape4=0"};
+    QTest::newRow("DI 00F0") << 10 << withCrc("01030200f0")
+                             << QStringList{"Shape12=65280", "Shape11=65280", "Shape9=65280",
+                                            "Shape10=65280", "Shape1=0"};
+    QTest::newRow("DO 0000") << 11 << withCrc("0103020000")
+                             << QStringList{"Command21=DO_0 ON", "Command80=DO_7 ON", "Shape5=0",
+                                            "Shape13=0"};
+    QTest::newRow("DO 00FF") << 11 << withCrc("01030200ff")
+                             << QStringList{"Command21=DO_0 OFF", "Command22=DO_1 OFF",
+                                            "Command10=DO_2 OFF", "Command9=DO_3 OFF",
+                                            "Command82=DO_4 OFF", "Command81=DO_5 OFF",
+                                            "Command79=DO_6 OFF", "Command80=DO_7 OFF",
+                                            "Shape5=255",         "Shape6=255",
+                                            "Shape7=255",         "Shape8=255",
+                                            "Shape16=255",        "Shape15=255",
+                                            "Shape14=255",        "Shape13=255"};
+    QTest::newRow("DO FF81: bits 8..15 ignored")
+        << 11 << withCrc("010302ff81")
+        << QStringList{"Command21=DO_0 OFF", "Command22=DO_1 ON", "Command80=DO_7 OFF",
+                       "Shape5=255",         "Shape6=0",          "Shape13=255"};
+    QTest::newRow("a reply under the status code leaves the panel alone")
+        << 12 << withCrc("01030205dc") << QStringList{"Text15=00.000", "Text3=5"};
+}
+
+void IoRepliesTest::replyDecoding() {
+    QFETCH(int, pendingRequest);
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, expected);
+    driver_->window.transmitter().pendingRequest = qint16(pendingRequest);
+    peer_->write(reply);
+    QVERIFY(driver_->waitForReceivedLines(1));
+    for (const QString& expectation : expected) {
+        const QString name = expectation.section(u'=', 0, 0);
+        const QString value = expectation.section(u'=', 1);
+        if (name.startsWith(u"Shape"))
+            QCOMPARE(QString::number(driver_->get<Lamp>(name)->fillColor()), value);
+        else
+            QCOMPARE(driver_->shown(name), value);
+    }
+}
+
+void IoRepliesTest::analogTextFollowsTheLocale() {
+    QCOMPARE(io_decoders::analogText(1500, QLocale::c()), QStringLiteral("1.5"));
+    QCOMPARE(io_decoders::analogText(1500, QLocale(QLocale::German)), QStringLiteral("1,5"));
+    QCOMPARE(io_decoders::analogText(0xFFFF, QLocale(QLocale::German)), QStringLiteral("-0,001"));
+}
+
+void IoRepliesTest::readDoOverridesTheToggledCaptions() {
+    driver_->click(QStringLiteral("Command21"));
+    driver_->click(QStringLiteral("Command22"));
+    QCOMPARE(peer_->read(16).size(), 16);
+    driver_->click(QStringLiteral("Command55"));
+    QCOMPARE(peer_->read(8).size(), 8);
+    peer_->write(withCrc("0103020002")); // the device has DO_1 on only
+    QVERIFY(driver_->waitForReceivedLines(1));
+    QCOMPARE(driver_->caption(QStringLiteral("Command21")), QStringLiteral("DO_0 ON"));
+    QCOMPARE(driver_->caption(QStringLiteral("Command22")), QStringLiteral("DO_1 OFF"));
+    QCOMPARE(driver_->get<Lamp>(QStringLiteral("Shape5"))->fillColor(), kLampBlack);
+    QCOMPARE(driver_->get<Lamp>(QStringLiteral("Shape6"))->fillColor(), kLampRed);
+}
+
+QTEST_MAIN(IoRepliesTest)
+#include "tst_io_replies.moc"
