@@ -42,14 +42,12 @@ QGroupBox* buildPortFrame(QWidget* page, Controls& ui) {
     disable({ui.Combo3});
 
     auto* grid = new QGridLayout(f);
-    const std::pair<QLabel*, QWidget*> rows[] = {{ui.Label1, ui.Combo9}, {ui.Label2, ui.Combo2},
-                                                 {ui.Label3, ui.Combo3}, {ui.Label4, ui.Combo4},
-                                                 {ui.Label5, ui.Combo5}, {ui.Label7, ui.Text8}};
-    int row = 0;
-    for (const auto& [caption, field] : rows) {
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(field, row++, 1);
-    }
+    const int row = addCaptionedRows(grid, {{ui.Label1, ui.Combo9},
+                                            {ui.Label2, ui.Combo2},
+                                            {ui.Label3, ui.Combo3},
+                                            {ui.Label4, ui.Combo4},
+                                            {ui.Label5, ui.Combo5},
+                                            {ui.Label7, ui.Text8}});
     grid->addWidget(ui.Command1, row, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     return f;

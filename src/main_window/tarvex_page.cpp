@@ -104,15 +104,10 @@ QGroupBox* buildConfigFrame(QWidget* page, Controls& ui) {
     disable({ui.Text6});
 
     auto* grid = new QGridLayout(f);
-    const std::pair<QLabel*, QWidget*> rows[] = {{ui.Label39, ui.Combo10_2},
-                                                 {ui.Label40, ui.Text2},
-                                                 {ui.Label42, ui.Text6},
-                                                 {ui.Label43, ui.Combo12}};
-    int row = 0;
-    for (const auto& [caption, field] : rows) {
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(field, row++, 1);
-    }
+    int row = addCaptionedRows(grid, {{ui.Label39, ui.Combo10_2},
+                                      {ui.Label40, ui.Text2},
+                                      {ui.Label42, ui.Text6},
+                                      {ui.Label43, ui.Combo12}});
     for (QCheckBox* check : {ui.Check1, ui.Check2, ui.Check3})
         grid->addWidget(check, row++, 0, 1, 2);
     auto* buttons = new QHBoxLayout;

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,15 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption) {
 
 Lamp* lamp(QWidget* parent, const char* name) {
     return named(new Lamp(parent), name);
+}
+
+int addCaptionedRows(QGridLayout* grid, std::initializer_list<std::pair<QLabel*, QWidget*>> rows) {
+    int row = 0;
+    for (const auto& [caption, field] : rows) {
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(field, row++, 1);
+    }
+    return row;
 }
 
 void fitDigits(QLineEdit* box, int digits) {

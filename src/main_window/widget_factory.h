@@ -7,6 +7,7 @@
 class Lamp;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -26,6 +27,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption);
 QComboBox* combo(QWidget* parent, const char* name, ComboItems items);
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption);
 Lamp* lamp(QWidget* parent, const char* name);
+
+// Puts caption and field pairs in rows 0.. of columns 0 and 1; returns the next free row.
+int addCaptionedRows(QGridLayout* grid, std::initializer_list<std::pair<QLabel*, QWidget*>> rows);
 
 // Narrows a box to what `digits` characters need, so that short hex fields line up.
 void fitDigits(QLineEdit* box, int digits);

@@ -40,7 +40,11 @@ void ReceiveHandler::MSComm1_OnComm() {
         return;
     // The port hands over one whole reply per event, so everything waiting is this reply; a
     // short one (an exception) is logged and dropped rather than left to spoil the next.
-    rxChunk_ = ui_.MSComm1->input();
+    handleReply(ui_.MSComm1->input());
+}
+
+void ReceiveHandler::handleReply(const QByteArray& reply) {
+    rxChunk_ = reply;
     const qint16 code = tx_.pendingRequest;
     const bool registerReply =
         rxChunk_.size() >= kShortestRegisterReply && quint8(rxChunk_[1]) == kReadRegisters;
@@ -48,9 +52,8 @@ void ReceiveHandler::MSComm1_OnComm() {
     // A key's bytes stay out of the log while the keys are hidden.
     HiddenBytes hidden;
     const CredentialRow* credential = credentialRead(code);
-    if (registerReply && credential && credential->secret && !keysShown(ui_)) {
+    if (registerReply && credential && credential->secret && !keysShown(ui_))
         hidden = {config_decoders::kFirstNodeDataByte, config_decoders::nodeData(rxChunk_).size()};
-    }
     log_.logFrame(QStringLiteral(" receive "), rxChunk_, hidden);
 
     if (registerReply) {

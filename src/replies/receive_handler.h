@@ -21,6 +21,9 @@ public:
 
     void MSComm1_OnComm();
 
+    // Logs one whole reply and decodes it under the code of the last read sent.
+    void handleReply(const QByteArray& reply);
+
 private:
     void decodeRegisterReply(qint16 code);
     void appendLongRead(qint16 code);

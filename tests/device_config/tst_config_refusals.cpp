@@ -7,30 +7,12 @@
 
 // Input that a configuration request cannot carry is refused in the status bar, naming the field;
 // nothing is sent, logged or stored, and a running automatic test keeps running.
-class ConfigRefusalsTest : public QObject {
+class ConfigRefusalsTest : public ConnectedWindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void refusedInput_data();
     void refusedInput();
-
-private:
-    std::unique_ptr<ConnectedWindow> window_;
-    PtyPeer* peer_ = nullptr;
-    WindowDriver* driver_ = nullptr;
 };
-
-void ConfigRefusalsTest::init() {
-    window_ = std::make_unique<ConnectedWindow>();
-    peer_ = &window_->peer;
-    driver_ = &window_->driver;
-    QVERIFY(driver_->portOpen());
-}
-
-void ConfigRefusalsTest::cleanup() {
-    window_.reset();
-}
 
 void ConfigRefusalsTest::refusedInput_data() {
     QTest::addColumn<QString>("field");

@@ -19,11 +19,9 @@ QByteArray longWrite(const char* headerHex, const char* payloadHex) {
 
 // The requests of the configuration pages on the wire, the device's settings echo, and a
 // read / write / read-back of every value against a node played by the test.
-class ConfigRequestsTest : public QObject {
+class ConfigRequestsTest : public ConnectedWindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void framesOnTheWire_data();
     void framesOnTheWire();
     void settingsEchoReconnectsWithTheNewSettings_data();
@@ -34,23 +32,7 @@ private slots:
     void bridgeTableWriteAndReadBack();
     void longWriteCarriesWhatEarlierWritesLeft();
     void closedPortSendsNothing();
-
-private:
-    std::unique_ptr<ConnectedWindow> window_;
-    PtyPeer* peer_ = nullptr;
-    WindowDriver* driver_ = nullptr;
 };
-
-void ConfigRequestsTest::init() {
-    window_ = std::make_unique<ConnectedWindow>();
-    peer_ = &window_->peer;
-    driver_ = &window_->driver;
-    QVERIFY(driver_->portOpen());
-}
-
-void ConfigRequestsTest::cleanup() {
-    window_.reset();
-}
 
 void ConfigRequestsTest::framesOnTheWire_data() {
     QTest::addColumn<QStringList>("typed"); // "control=text" set before the click
@@ -164,16 +146,7 @@ void ConfigRequestsTest::framesOnTheWire() {
     QFETCH(QByteArray, wire);
     QFETCH(int, loggedBytes);
     QFETCH(int, pendingRequest);
-    for (const QString& entry : typed) {
-        const QString name = entry.section(u'=', 0, 0);
-        const QString value = entry.section(u'=', 1);
-        if (auto* list = driver_->window.findChild<QComboBox*>(name))
-            list->setCurrentText(value);
-        else if (auto* check = driver_->window.findChild<QCheckBox*>(name))
-            setCheckStateCode(check, value.toInt());
-        else
-            driver_->setText(name, value);
-    }
+    driver_->set(typed);
     driver_->window.transmitter().pendingRequest = 77;
     driver_->click(button);
     QCOMPARE(peer_->read(int(wire.size())), wire);
@@ -265,29 +238,17 @@ void ConfigRequestsTest::nodeParametersWriteAndReadBack() {
     FakeNode node(*peer_);
     const QStringList values = {"Text2=86400000", "Combo10(2)=Class A", "Combo12=CT_55A",
                                 "Check1=0",       "Check2=1",           "Check3=2"};
-    auto set = [this](const QString& entry) {
-        const QString name = entry.section(u'=', 0, 0);
-        const QString value = entry.section(u'=', 1);
-        if (auto* list = driver_->window.findChild<QComboBox*>(name))
-            list->setCurrentText(value);
-        else if (auto* check = driver_->window.findChild<QCheckBox*>(name))
-            setCheckStateCode(check, value.toInt());
-        else
-            driver_->setText(name, value);
-    };
-    for (const QString& entry : values)
-        set(entry);
+    driver_->set(values);
     driver_->click(QStringLiteral("Command34"));
     node.serveOne();
-    for (const QString entry :
-         {"Text2=1", "Combo10(2)=Class C", "Combo12=AI-8", "Check1=1", "Check2=0", "Check3=0"})
-        set(entry);
+    driver_->set(
+        {"Text2=1", "Combo10(2)=Class C", "Combo12=AI-8", "Check1=1", "Check2=0", "Check3=0"});
     driver_->click(QStringLiteral("Command33"));
     QCOMPARE(driver_->text(QStringLiteral("Text2")), QString());
     node.serveOne();
     QVERIFY(driver_->waitForReceivedLines(2));
-    for (const QString& entry : values)
-        QCOMPARE(driver_->shown(entry.section(u'=', 0, 0)), entry.section(u'=', 1));
+    const QStringList wrong = driver_->mismatches(values);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; ")));
 }
 
 void ConfigRequestsTest::bridgeTableWriteAndReadBack() {

@@ -9,11 +9,9 @@
 
 // The I/O panel's requests on the wire, the toggle rule of the outputs, and which requests stop
 // a running automatic test.
-class IoRequestsTest : public QObject {
+class IoRequestsTest : public ConnectedWindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void framesOnTheWire_data();
     void framesOnTheWire();
     void everyOutputTogglesItsOwnCoil_data();
@@ -28,23 +26,7 @@ private slots:
 
 private:
     void startAutomaticTest();
-
-    std::unique_ptr<ConnectedWindow> window_;
-    PtyPeer* peer_ = nullptr;
-    WindowDriver* driver_ = nullptr;
 };
-
-void IoRequestsTest::init() {
-    window_ = std::make_unique<ConnectedWindow>();
-    peer_ = &window_->peer;
-    driver_ = &window_->driver;
-    QVERIFY(driver_->portOpen());
-    driver_->window.transmitter().pendingRequest = 11;
-}
-
-void IoRequestsTest::cleanup() {
-    window_.reset();
-}
 
 void IoRequestsTest::startAutomaticTest() {
     driver_->click(QStringLiteral("Command7"));
@@ -133,6 +115,7 @@ void IoRequestsTest::framesOnTheWire() {
     QFETCH(QByteArray, wire);
     QFETCH(QString, shared);
     QFETCH(int, pendingRequest);
+    driver_->window.transmitter().pendingRequest = 11; // writes leave it so
     if (!box.isEmpty())
         driver_->setText(box, value);
     driver_->click(button);

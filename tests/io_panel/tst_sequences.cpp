@@ -12,11 +12,9 @@
 
 // The three timed sequences, stepped through their cycles by calling the timers' handlers
 // directly instead of waiting real seconds.
-class SequencesTest : public QObject {
+class SequencesTest : public ConnectedWindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void automaticTestCycles();
     void stoppingTheAutomaticTestShowsEveryOutputOff();
     void outputRampCycles();
@@ -30,22 +28,7 @@ private:
     // The frame that one tick sends, and the history just after it.
     QByteArray tick(void (AutomaticTest::*handler)());
     QByteArray tick(void (AnalogSequences::*handler)());
-
-    std::unique_ptr<ConnectedWindow> window_;
-    PtyPeer* peer_ = nullptr;
-    WindowDriver* driver_ = nullptr;
 };
-
-void SequencesTest::init() {
-    window_ = std::make_unique<ConnectedWindow>();
-    peer_ = &window_->peer;
-    driver_ = &window_->driver;
-    QVERIFY(driver_->portOpen());
-}
-
-void SequencesTest::cleanup() {
-    window_.reset();
-}
 
 QByteArray SequencesTest::tick(void (AutomaticTest::*handler)()) {
     (driver_->window.automaticTest().*handler)();

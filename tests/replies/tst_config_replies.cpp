@@ -24,32 +24,14 @@ const char* const kDefaultBridgeRows = "01010400010002"
 
 // Replies to the identity and configuration reads, as a device sends them, decoded into the
 // window; each row clicks the read button, answers it, and checks what the window then shows.
-class ConfigRepliesTest : public QObject {
+class ConfigRepliesTest : public ConnectedWindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void replyDecoding_data();
     void replyDecoding();
     void exceptionReplyIsLoggedAndDoesNotSpoilTheNext();
     void replyFromAnotherDeviceOrWithABadCrcIsDecodedAlike();
-
-private:
-    std::unique_ptr<ConnectedWindow> window_;
-    PtyPeer* peer_ = nullptr;
-    WindowDriver* driver_ = nullptr;
 };
-
-void ConfigRepliesTest::init() {
-    window_ = std::make_unique<ConnectedWindow>();
-    peer_ = &window_->peer;
-    driver_ = &window_->driver;
-    QVERIFY(driver_->portOpen());
-}
-
-void ConfigRepliesTest::cleanup() {
-    window_.reset();
-}
 
 void ConfigRepliesTest::replyDecoding_data() {
     QTest::addColumn<QString>("button");
@@ -149,10 +131,8 @@ void ConfigRepliesTest::replyDecoding() {
     QVERIFY(driver_->waitForReceivedLines(1));
     QCOMPARE(loggedHex(driver_->historyLines().first()),
              QString::fromLatin1(reply.toHex().toUpper()));
-    for (const QString& expectation : expected) {
-        const QString name = expectation.section(u'=', 0, 0);
-        QCOMPARE(driver_->shown(name), expectation.section(u'=', 1));
-    }
+    const QStringList wrong = driver_->mismatches(expected);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; ")));
 }
 
 void ConfigRepliesTest::exceptionReplyIsLoggedAndDoesNotSpoilTheNext() {

@@ -8,32 +8,14 @@
 #include <memory>
 
 // Replies to the I/O panel's reads, as a device sends them, decoded into the panel.
-class IoRepliesTest : public QObject {
+class IoRepliesTest : public ConnectedWindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void replyDecoding_data();
     void replyDecoding();
     void analogTextFollowsTheLocale();
     void readDoOverridesTheToggledCaptions();
-
-private:
-    std::unique_ptr<ConnectedWindow> window_;
-    PtyPeer* peer_ = nullptr;
-    WindowDriver* driver_ = nullptr;
 };
-
-void IoRepliesTest::init() {
-    window_ = std::make_unique<ConnectedWindow>();
-    peer_ = &window_->peer;
-    driver_ = &window_->driver;
-    QVERIFY(driver_->portOpen());
-}
-
-void IoRepliesTest::cleanup() {
-    window_.reset();
-}
 
 void IoRepliesTest::replyDecoding_data() {
     QTest::addColumn<int>("pendingRequest");
@@ -102,14 +84,8 @@ void IoRepliesTest::replyDecoding() {
     driver_->window.transmitter().pendingRequest = qint16(pendingRequest);
     peer_->write(reply);
     QVERIFY(driver_->waitForReceivedLines(1));
-    for (const QString& expectation : expected) {
-        const QString name = expectation.section(u'=', 0, 0);
-        const QString value = expectation.section(u'=', 1);
-        if (name.startsWith(u"Shape"))
-            QCOMPARE(QString::number(driver_->get<Lamp>(name)->fillColor()), value);
-        else
-            QCOMPARE(driver_->shown(name), value);
-    }
+    const QStringList wrong = driver_->mismatches(expected);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; ")));
 }
 
 void IoRepliesTest::analogTextFollowsTheLocale() {

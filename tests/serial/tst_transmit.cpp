@@ -15,11 +15,9 @@ const QRegularExpression kSendLine(
 
 } // namespace
 
-class TransmitTest : public QObject {
+class TransmitTest : public ConnectedWindowTest {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
     void timestampReadsYearMonthDayHourMinuteSecond();
     void sentFrameIsLoggedThenWritten();
     void newestLineGoesOnTop();
@@ -33,23 +31,7 @@ private slots:
     void composerWithPortClosedShowsCheckValuesAndSendsNothing();
     void refusedDeviceIdOrFunctionSendsNothing_data();
     void refusedDeviceIdOrFunctionSendsNothing();
-
-private:
-    std::unique_ptr<ConnectedWindow> window_;
-    PtyPeer* peer_ = nullptr;
-    WindowDriver* driver_ = nullptr;
 };
-
-void TransmitTest::init() {
-    window_ = std::make_unique<ConnectedWindow>();
-    peer_ = &window_->peer;
-    driver_ = &window_->driver;
-    QVERIFY(driver_->portOpen());
-}
-
-void TransmitTest::cleanup() {
-    window_.reset();
-}
 
 void TransmitTest::timestampReadsYearMonthDayHourMinuteSecond() {
     QCOMPARE(formatTimestamp(QDateTime(QDate(2025, 2, 1), QTime(9, 5, 3, 999))),

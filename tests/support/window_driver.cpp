@@ -4,6 +4,7 @@
 #include "serial/comm_port.h"
 
 #include "main_window/check_state.h"
+#include "main_window/lamp.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -43,7 +44,35 @@ QString WindowDriver::text(const QString& name) {
 QString WindowDriver::shown(const QString& name) {
     if (auto* check = window.findChild<QCheckBox*>(name))
         return QString::number(checkStateCode(check));
+    if (auto* lamp = window.findChild<Lamp*>(name))
+        return QString::number(lamp->fillColor());
     return text(name);
+}
+
+void WindowDriver::set(const QString& name, const QString& value) {
+    if (auto* list = window.findChild<QComboBox*>(name))
+        list->setCurrentText(value);
+    else if (auto* check = window.findChild<QCheckBox*>(name))
+        setCheckStateCode(check, value.toInt());
+    else
+        setText(name, value);
+}
+
+void WindowDriver::set(const QStringList& entries) {
+    for (const QString& entry : entries)
+        set(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+}
+
+QStringList WindowDriver::mismatches(const QStringList& expected) {
+    QStringList wrong;
+    for (const QString& entry : expected) {
+        const QString name = entry.section(u'=', 0, 0);
+        const QString value = entry.section(u'=', 1);
+        const QString actual = shown(name);
+        if (actual != value)
+            wrong << QStringLiteral("%1 shows \"%2\", not \"%3\"").arg(name, actual, value);
+    }
+    return wrong;
 }
 
 int WindowDriver::receivedLines() {

@@ -45,8 +45,17 @@ public:
     bool portOpen();
 
     // What a control shows: a box's or caption's text, a list's current item, a check box's
-    // state code (0 clear, 1 ticked, 2 greyed).
+    // state code (0 clear, 1 ticked, 2 greyed), a lamp's colour value.
     QString shown(const QString& name);
+
+    // Sets a control as a technician would: a list's item by its text, a check box's state by
+    // its code, a box's text.
+    void set(const QString& name, const QString& value);
+    // The same for "control=value" entries.
+    void set(const QStringList& entries);
+
+    // Of "control=value" entries, those the window does not show, as "control shows X, not Y".
+    QStringList mismatches(const QStringList& expected);
 
     // How many " receive " lines the history holds, and waiting (with the event loop running)
     // until it holds `count`.

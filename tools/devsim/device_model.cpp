@@ -1,0 +1,177 @@
+#include "devsim/device_model.h"
+
+#include "devsim/input_signals.h"
+#include "devsim/node_blocks.h"
+#include "devsim/rtu_frame.h"
+
+#include <array>
+
+namespace {
+
+constexpr quint8 kReadRegisters = 0x03;
+constexpr quint8 kWriteCoil = 0x05;
+constexpr quint8 kWriteRegister = 0x06;
+
+constexpr quint8 kIllegalFunction = 0x01;
+constexpr quint8 kIllegalAddress = 0x02;
+constexpr quint8 kIllegalValue = 0x03;
+
+constexpr quint16 kSettingsRegister = 0x0000; // new ID high, baud code low
+constexpr quint16 kFormatRegister = 0x0001;   // character format high
+constexpr quint16 kVersionRegister = 0x0002;
+constexpr quint16 kStatusRegister = 0x0003;
+constexpr quint16 kDigitalInputsRegister = 0x001C;
+constexpr quint16 kDigitalOutputsRegister = 0x0020;
+constexpr quint16 kFirstCoil = 0x0020;
+constexpr quint16 kCoilCount = 8;
+constexpr quint16 kCoilOn = 0xFF00;
+constexpr quint16 kCoilOff = 0x0000;
+
+// The most registers one Modbus read may ask for.
+constexpr quint16 kMostRegistersRead = 125;
+
+// By baud code, 1..7.
+constexpr std::array<int, 7> kBaudRates = {2400, 4800, 9600, 14400, 19200, 38400, 115200};
+
+// VO0, AO0, VO1, AO1.
+constexpr std::array<quint16, 4> kAnalogOutputRegisters = {0x0014, 0x0015, 0x0018, 0x0019};
+
+QByteArray echo(QByteArrayView request) {
+    return request.first(8).toByteArray();
+}
+
+} // namespace
+
+DeviceModel::DeviceModel(quint8 id, quint16 version, Clock clock)
+    : id_(id), version_(version), blocks_(node_blocks::initialBlocks()), clock_(std::move(clock)) {
+    for (quint16 address : kAnalogOutputRegisters)
+        analogOutputs_[address] = 0;
+}
+
+QByteArray DeviceModel::answer(QByteArrayView request) {
+    const quint8 function = quint8(request[1]);
+    const quint16 address = rtu_frame::wordAt(request, 2);
+    const bool longRegister = node_blocks::blockLength(address) > 0;
+    switch (function) {
+    case kReadRegisters:
+        // A long read asks for one register but gets the whole block.
+        return longRegister ? readBlock(address)
+                            : readRegisters(address, rtu_frame::wordAt(request, 4));
+    case kWriteRegister:
+        return longRegister ? writeBlock(request) : writeRegister(request);
+    case kWriteCoil:
+        return writeCoil(request);
+    default:
+        return exception(function, kIllegalFunction);
+    }
+}
+
+QString DeviceModel::lineSettings() const {
+    const auto hexByte = [](quint8 byte) {
+        return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    };
+    return QStringLiteral("ID %1, %2 baud, character format %3")
+        .arg(hexByte(id_))
+        .arg(kBaudRates[baudCode_ - 1])
+        .arg(hexByte(characterFormat_));
+}
+
+QByteArray DeviceModel::readRegisters(quint16 address, quint16 count) const {
+    if (count < 1 || count > kMostRegistersRead)
+        return exception(kReadRegisters, kIllegalValue);
+    QByteArray reply;
+    reply.append(char(id_)).append(char(kReadRegisters)).append(char(2 * count));
+    for (int offset = 0; offset < count; ++offset) {
+        const int at = address + offset;
+        const auto value = at <= 0xFFFF ? registerValue(quint16(at)) : std::nullopt;
+        if (!value)
+            return exception(kReadRegisters, kIllegalAddress);
+        rtu_frame::appendWord(reply, *value);
+    }
+    return rtu_frame::sealed(reply);
+}
+
+QByteArray DeviceModel::readBlock(quint16 address) const {
+    const QByteArray& data = blocks_.at(address);
+    // Byte count, then the address and length, so that the data starts at byte 7.
+    QByteArray reply;
+    reply.append(char(id_)).append(char(kReadRegisters)).append(char(4 + data.size()));
+    rtu_frame::appendWord(reply, address);
+    rtu_frame::appendWord(reply, quint16(data.size()));
+    return rtu_frame::sealed(reply + data);
+}
+
+QByteArray DeviceModel::writeRegister(QByteArrayView request) {
+    const quint16 address = rtu_frame::wordAt(request, 2);
+    const quint16 value = rtu_frame::wordAt(request, 4);
+    switch (address) {
+    case kSettingsRegister: {
+        const quint8 newId = quint8(value >> 8);
+        const quint8 baudCode = quint8(value & 0xFF);
+        // An ID outside 01..F7 or an unknown baud code would leave the device unreachable.
+        if (newId < 0x01 || newId > 0xF7 || baudCode < 1 || baudCode > kBaudRates.size())
+            return exception(kWriteRegister, kIllegalValue);
+        const QByteArray reply = echo(request);
+        id_ = newId;
+        baudCode_ = baudCode;
+        return reply;
+    }
+    case kFormatRegister:
+        characterFormat_ = quint8(value >> 8);
+        return echo(request);
+    case kStatusRegister:
+        status_ = value;
+        return echo(request);
+    default:
+        break;
+    }
+    const auto output = analogOutputs_.find(address);
+    if (output == analogOutputs_.end())
+        return exception(kWriteRegister, kIllegalAddress);
+    output->second = value;
+    return echo(request);
+}
+
+QByteArray DeviceModel::writeBlock(QByteArrayView request) {
+    const quint16 address = rtu_frame::wordAt(request, 2);
+    blocks_[address] = request.sliced(8, node_blocks::blockLength(address)).toByteArray();
+    return echo(request);
+}
+
+QByteArray DeviceModel::writeCoil(QByteArrayView request) {
+    const quint16 address = rtu_frame::wordAt(request, 2);
+    const quint16 value = rtu_frame::wordAt(request, 4);
+    // Modbus checks the value before the address.
+    if (value != kCoilOn && value != kCoilOff)
+        return exception(kWriteCoil, kIllegalValue);
+    if (address < kFirstCoil || address >= kFirstCoil + kCoilCount)
+        return exception(kWriteCoil, kIllegalAddress);
+    const quint8 bit = quint8(1u << (address - kFirstCoil));
+    digitalOutputs_ = quint8(value == kCoilOn ? digitalOutputs_ | bit : digitalOutputs_ & ~bit);
+    return echo(request);
+}
+
+QByteArray DeviceModel::exception(quint8 function, quint8 code) const {
+    QByteArray reply;
+    reply.append(char(id_)).append(char(function | 0x80)).append(char(code));
+    return rtu_frame::sealed(reply);
+}
+
+std::optional<quint16> DeviceModel::registerValue(quint16 address) const {
+    switch (address) {
+    case kVersionRegister:
+        return version_;
+    case kStatusRegister:
+        return status_;
+    // The bench wires each digital output back to the input of the same number.
+    case kDigitalInputsRegister:
+    case kDigitalOutputsRegister:
+        return digitalOutputs_;
+    default:
+        break;
+    }
+    const auto output = analogOutputs_.find(address);
+    if (output != analogOutputs_.end())
+        return output->second;
+    return input_signals::reading(address, clock_());
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+#include <map>
+#include <optional>
+
+// The registers of the simulated field device and LoRaWAN node, and its answer to each request
+// addressed to it.
+class DeviceModel {
+public:
+    // Milliseconds since the device started; the analog inputs follow it.
+    using Clock = std::function<qint64()>;
+
+    DeviceModel(quint8 id, quint16 version, Clock clock);
+
+    quint8 id() const { return id_; }
+
+    // The reply to a whole request (CRC checked) that carries this device's ID. A write takes
+    // effect after its reply is made, so the echo of a new ID still carries the old one.
+    QByteArray answer(QByteArrayView request);
+
+    // "ID 01, 9600 baud, character format 06": what the settings registers hold.
+    QString lineSettings() const;
+
+private:
+    QByteArray readRegisters(quint16 address, quint16 count) const;
+    QByteArray readBlock(quint16 address) const;
+    QByteArray writeRegister(QByteArrayView request);
+    QByteArray writeBlock(QByteArrayView request);
+    QByteArray writeCoil(QByteArrayView request);
+    QByteArray exception(quint8 function, quint8 code) const;
+    std::optional<quint16> registerValue(quint16 address) const;
+
+    quint8 id_;
+    quint8 baudCode_ = 3;           // 9600
+    quint8 characterFormat_ = 0x06; // one stop bit, no parity, 8 bits
+    const quint16 version_;
+    quint16 status_ = 0;
+    std::map<quint16, quint16> analogOutputs_;
+    quint8 digitalOutputs_ = 0;
+    std::map<quint16, QByteArray> blocks_;
+    Clock clock_;
+};

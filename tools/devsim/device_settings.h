@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QtGlobal>
+
+// What the command line sets about the device itself.
+struct DeviceSettings {
+    quint8 id = 0x01;
+    quint8 model = 0x0A;
+    quint8 region = 5;
+    // Hears and obeys, never answers: a device whose transmit wire is broken.
+    bool silent = false;
+    // Every n-th reply leaves with a spoilt CRC; 0 spoils none.
+    int corruptEvery = 0;
+};

@@ -1,0 +1,88 @@
+#include "devsim/devsim_options.h"
+
+#include <QCommandLineParser>
+
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+constexpr int kLargest = std::numeric_limits<int>::max();
+
+[[noreturn]] void refuse(const QString& why) {
+    std::fprintf(stderr, "tarvex-devsim: %s (see --help)\n", qPrintable(why));
+    std::exit(2);
+}
+
+// The option's value as a number in `base` within [lowest, highest]; refused otherwise.
+int number(const QCommandLineParser& parser, const QCommandLineOption& option, int base, int lowest,
+           int highest) {
+    const QString text = parser.value(option);
+    bool ok = false;
+    const int value = text.toInt(&ok, base);
+    if (!ok || value < lowest || value > highest)
+        refuse(QStringLiteral("--%1 %2: not a number of the range it takes")
+                   .arg(option.names().constFirst(), text));
+    return value;
+}
+
+} // namespace
+
+DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "A simulated Modbus RTU field device and LoRaWAN node behind a pseudo-terminal, for trying "
+        "the configuration window without hardware.\n"
+        "Prints the port's device path as its first line, then answers requests on that port "
+        "until interrupted (Ctrl+C) or terminated.");
+    parser.addHelpOption();
+    const QCommandLineOption id("id",
+                                "Device ID the device answers to, in hex from 01 to F7. Requests "
+                                "for other IDs are ignored. Default 01.",
+                                "hex", "01");
+    const QCommandLineOption model("model",
+                                   "Model code in the high byte of the version register 0002, in "
+                                   "hex. Default 0A; 10 is the multi-device firmware.",
+                                   "hex", "0A");
+    const QCommandLineOption region("region",
+                                    "LoRaWAN region code in the low byte of the version register, "
+                                    "0 to 255 (model 10 names regions 0 to 9). Default 5.",
+                                    "n", "5");
+    const QCommandLineOption delay("delay",
+                                   "Wait this many milliseconds before each reply. Requests "
+                                   "keep being read meanwhile. Default 0.",
+                                   "ms", "0");
+    const QCommandLineOption silent("silent",
+                                    "Never reply. Requests are still read and writes still take "
+                                    "effect, as with a device whose transmit wire is broken.");
+    const QCommandLineOption corruptEvery("corrupt-every",
+                                          "Spoil the CRC of every n-th reply (counting all "
+                                          "replies from 1), so that the master receives a "
+                                          "damaged frame.",
+                                          "n");
+    const QCommandLineOption verbose("verbose",
+                                     "Print each request (\"<- 01 03 00 02 00 01 25 CA\") and "
+                                     "each reply (\"-> ...\") in hex on standard error, one line "
+                                     "each, and the new ID and line settings when they change.");
+    const QCommandLineOption link("link",
+                                  "Also make a symbolic link at this path to the port, so that a "
+                                  "script can name the port in advance. Removed at exit.",
+                                  "path");
+    parser.addOptions({id, model, region, delay, silent, corruptEvery, verbose, link});
+    parser.process(arguments);
+    if (!parser.positionalArguments().isEmpty())
+        refuse(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
+
+    DevsimOptions options;
+    options.device.id = quint8(number(parser, id, 16, 0x01, 0xF7));
+    options.device.model = quint8(number(parser, model, 16, 0x00, 0xFF));
+    options.device.region = quint8(number(parser, region, 10, 0, 255));
+    options.device.silent = parser.isSet(silent);
+    if (parser.isSet(corruptEvery))
+        options.device.corruptEvery = number(parser, corruptEvery, 10, 1, kLargest);
+    options.delay = std::chrono::milliseconds(number(parser, delay, 10, 0, kLargest));
+    options.verbose = parser.isSet(verbose);
+    options.link = parser.value(link);
+    return options;
+}

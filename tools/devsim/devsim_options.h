@@ -1,0 +1,18 @@
+#pragma once
+
+#include "devsim/device_settings.h"
+
+#include <QString>
+#include <QStringList>
+#include <chrono>
+
+struct DevsimOptions {
+    DeviceSettings device;
+    std::chrono::milliseconds delay{0};
+    bool verbose = false;
+    QString link; // empty: no link
+};
+
+// Reads the command line. Like QCommandLineParser::process(), it prints the help and exits on
+// --help, and names the fault and exits on an unknown option or a bad value.
+DevsimOptions parseOptionsOrExit(const QStringList& arguments);

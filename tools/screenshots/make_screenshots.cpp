@@ -1,0 +1,57 @@
+// Makes the README's pictures: opens the window on COM1 (the simulated device, as
+// scripts/screenshots arranges), reads every page's values from the device, and saves one
+// picture per page.
+#include "main_window/main_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QTest>
+#include <cstdio>
+
+namespace {
+
+void click(MainWindow& window, const char* name) {
+    if (auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name)))
+        button->click();
+    QTest::qWait(150); // the device's reply arrives and is decoded
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
+    QDir().mkpath(folder);
+
+    MainWindow window;
+    window.resize(window.sizeHint());
+    window.show();
+    click(window, "Command1"); // Connect
+    if (window.findChild<QAbstractButton*>(QStringLiteral("Command1"))->text() != u"Disconnect") {
+        std::fprintf(stderr, "COM1 could not be opened; is the simulated device running?\n");
+        return 1;
+    }
+    // What a technician would read first on each page.
+    for (const char* button :
+         {"Command54", "Command56", "Command6", "Command23", "Command31", "Command33", "Command35",
+          "Command9", "Command82", "Command55", "Command19", "Command11", "Command12", "Command15",
+          "Command78", "Command73"})
+        click(window, button);
+
+    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    const char* const files[] = {"page-com.png", "page-tarvex.png", "page-modbus-lorawan.png",
+                                 "page-io.png"};
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        QTest::qWait(100);
+        const QString path = folder + u'/' + QLatin1String(files[page]);
+        if (!window.grab().save(path)) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(path));
+    }
+    return 0;
+}
