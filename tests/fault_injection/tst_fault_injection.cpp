@@ -1,0 +1,199 @@
+#include "connected_window.h"
+#include "devsim_process.h"
+#include "io_panel/automatic_test.h"
+#include "modbus_bytes.h"
+
+#include <QTest>
+#include <QTimer>
+#include <ctime>
+#include <memory>
+
+// Devices that misbehave: one that goes away in the middle of a sequence, one that answers late,
+// never, or wrongly, and replies that the line merges or splits. The window never crashes, keeps
+// working, and its history shows what arrived.
+class FaultInjectionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void deviceVanishingMidSequenceDisconnectsOnce();
+    void lateReplyIsDecodedWhenItComes();
+    void silentDeviceLeavesTheWindowUsable();
+    void spoiltCrcIsLoggedAsItArrived();
+    void wrongRepliesAreLoggedAndTheNextGoodOneDecoded_data();
+    void wrongRepliesAreLoggedAndTheNextGoodOneDecoded();
+    void mergedRepliesAreEachTakenOnce();
+    void splitReplyIsTakenOnce();
+
+private:
+    void connectToDevsim(const QStringList& arguments = {});
+    void connectToPeer();
+    // CPU milliseconds the test process spends while its event loop idles for `ms`.
+    static double cpuMsWhileIdle(int ms);
+
+    std::unique_ptr<DevsimProcess> device_;
+    std::unique_ptr<ComEnvironment> environment_;
+    std::unique_ptr<ConnectedWindow> peerWindow_;
+    WindowDriver* driver_ = nullptr;
+    std::unique_ptr<WindowDriver> devsimDriver_;
+};
+
+void FaultInjectionTest::connectToDevsim(const QStringList& arguments) {
+    device_ = std::make_unique<DevsimProcess>(arguments);
+    environment_ = std::make_unique<ComEnvironment>(std::map<int, QString>{{1, device_->path()}});
+    devsimDriver_ = std::make_unique<WindowDriver>();
+    driver_ = devsimDriver_.get();
+    QVERIFY(driver_->connectPort());
+}
+
+void FaultInjectionTest::connectToPeer() {
+    peerWindow_ = std::make_unique<ConnectedWindow>();
+    driver_ = &peerWindow_->driver;
+    QVERIFY(driver_->portOpen());
+}
+
+void FaultInjectionTest::cleanup() {
+    driver_ = nullptr;
+    devsimDriver_.reset();
+    environment_.reset();
+    device_.reset();
+    peerWindow_.reset();
+}
+
+double FaultInjectionTest::cpuMsWhileIdle(int ms) {
+    const std::clock_t before = std::clock();
+    QTest::qWait(ms);
+    return 1000.0 * double(std::clock() - before) / CLOCKS_PER_SEC;
+}
+
+void FaultInjectionTest::deviceVanishingMidSequenceDisconnectsOnce() {
+    connectToDevsim();
+    driver_->click(QStringLiteral("Command7")); // Auto test
+    AutomaticTest& test = driver_->window.automaticTest();
+    for (int step = 0; step < 3; ++step) {
+        test.Timer1_Timer();
+        QVERIFY(driver_->waitForReceivedLines(step + 1));
+    }
+    device_->kill();
+    QTRY_VERIFY(!driver_->portOpen());
+    QCOMPARE(driver_->caption(QStringLiteral("Command1")), QStringLiteral("Connect"));
+    QCOMPARE(driver_->caption(QStringLiteral("Command7")), QStringLiteral("Auto test"));
+    QVERIFY(!driver_->window.controls().Timer1->isActive());
+
+    // Ticks that were already due find the port closed and send nothing.
+    test.Timer1_Timer();
+    const double cpuMs = cpuMsWhileIdle(500);
+    QVERIFY2(cpuMs < 250, qPrintable(QStringLiteral("%1 ms of CPU while idle").arg(cpuMs)));
+    const QStringList history = driver_->historyLines();
+    QCOMPARE(history.filter(QStringLiteral(" Disconnect")).size(), 1);
+    QVERIFY(history.constFirst().endsWith(u" Disconnect"));
+    QCOMPARE(history.filter(QStringLiteral(" receive ")).size(), 3); // kept, not cleared
+}
+
+void FaultInjectionTest::lateReplyIsDecodedWhenItComes() {
+    connectToDevsim({"--delay", "400"});
+    driver_->click(QStringLiteral("Command54")); // Get
+    // Meanwhile the window goes on working: another request leaves at once.
+    driver_->click(QStringLiteral("Command56"));
+    QCOMPARE(driver_->historyLines().filter(QStringLiteral(" send ")).size(), 2);
+    QVERIFY(QTest::qWaitFor([&] { return driver_->receivedLines() == 2; }, 3000));
+    // Both replies are decoded under the code of the last read sent: the status read.
+    QCOMPARE(driver_->text(QStringLiteral("Text3")), QStringLiteral("0"));
+    QVERIFY(driver_->portOpen());
+}
+
+void FaultInjectionTest::silentDeviceLeavesTheWindowUsable() {
+    connectToDevsim({"--silent"});
+    for (const char* button : {"Command54", "Command56", "Command35", "Command11", "Command19"})
+        driver_->click(QString::fromLatin1(button));
+    QTest::qWait(300);
+    QCOMPARE(driver_->receivedLines(), 0);
+    QCOMPARE(driver_->historyLines().filter(QStringLiteral(" send ")).size(), 5);
+    QVERIFY(driver_->portOpen());
+    QCOMPARE(driver_->text(QStringLiteral("Text54")), QString());
+}
+
+void FaultInjectionTest::spoiltCrcIsLoggedAsItArrived() {
+    connectToDevsim({"--corrupt-every", "1"});
+    driver_->click(QStringLiteral("Command54"));
+    QVERIFY(driver_->waitForReceivedLines(1));
+    QByteArray spoilt = withCrc("0103020a05");
+    spoilt.back() = char(~quint8(spoilt.back()));
+    QCOMPARE(loggedHex(driver_->historyLines().constFirst()),
+             QString::fromLatin1(spoilt.toHex().toUpper()));
+    // The next exchange goes through as well.
+    driver_->click(QStringLiteral("Command56"));
+    QVERIFY(driver_->waitForReceivedLines(2));
+    QVERIFY(driver_->portOpen());
+}
+
+void FaultInjectionTest::wrongRepliesAreLoggedAndTheNextGoodOneDecoded_data() {
+    QTest::addColumn<QByteArray>("wrong");
+    QTest::newRow("another device's ID") << withCrc("0703020b00");
+    QTest::newRow("byte count longer than the reply") << withCrc("010340ab12");
+    QTest::newRow("byte count of zero") << withCrc("010300");
+    QTest::newRow("exception") << withCrc("018302");
+    QTest::newRow("noise") << QByteArray::fromHex("ff00ff00ff00ff00ff00ff00");
+    QTest::newRow("one byte") << QByteArray::fromHex("01");
+}
+
+void FaultInjectionTest::wrongRepliesAreLoggedAndTheNextGoodOneDecoded() {
+    QFETCH(QByteArray, wrong);
+    connectToPeer();
+    PtyPeer& peer = peerWindow_->peer;
+    driver_->click(QStringLiteral("Command56")); // Read Status
+    peer.read(8);
+    peer.write(wrong);
+    QVERIFY(driver_->waitForReceivedLines(1));
+    QCOMPARE(loggedHex(driver_->historyLines().constFirst()),
+             QString::fromLatin1(wrong.toHex().toUpper()));
+
+    driver_->click(QStringLiteral("Command56"));
+    peer.read(8);
+    peer.write(withCrc("0103025a00"));
+    QVERIFY(driver_->waitForReceivedLines(2));
+    QCOMPARE(driver_->text(QStringLiteral("Text3")), QStringLiteral("5A"));
+}
+
+void FaultInjectionTest::mergedRepliesAreEachTakenOnce() {
+    connectToPeer();
+    PtyPeer& peer = peerWindow_->peer;
+    driver_->click(QStringLiteral("Command54"));
+    driver_->click(QStringLiteral("Command56"));
+    peer.read(16);
+    peer.write(withCrc("0103020a05") + withCrc("0103024200"));
+    QVERIFY(driver_->waitForReceivedLines(2));
+    QTest::qWait(50);
+    QCOMPARE(driver_->receivedLines(), 2);
+    const QStringList history = driver_->historyLines();
+    QCOMPARE(loggedHex(history.at(0)),
+             QString::fromLatin1(withCrc("0103024200").toHex().toUpper()));
+    QCOMPARE(loggedHex(history.at(1)),
+             QString::fromLatin1(withCrc("0103020a05").toHex().toUpper()));
+    QCOMPARE(driver_->text(QStringLiteral("Text3")), QStringLiteral("42"));
+}
+
+void FaultInjectionTest::splitReplyIsTakenOnce() {
+    connectToPeer();
+    PtyPeer& peer = peerWindow_->peer;
+    driver_->click(QStringLiteral("Command35")); // bridge table: a 39-byte reply
+    peer.read(8);
+    const QByteArray reply = withCrc("010322024800"
+                                     "1e"
+                                     "073a"
+                                     "01f7100123abcd"
+                                     "020a03000a0001"
+                                     "01010600200000"
+                                     "00ff0ffffffffe");
+    QCOMPARE(reply.size(), 39);
+    for (qsizetype at = 0; at < reply.size(); at += 5) {
+        peer.write(reply.mid(at, 5));
+        QTest::qWait(2);
+    }
+    QVERIFY(driver_->waitForReceivedLines(1));
+    QTest::qWait(50);
+    QCOMPARE(driver_->receivedLines(), 1);
+    QCOMPARE(driver_->mismatches({"Combo11=115200", "Text30=F7", "Text42=FFFE"}), QStringList());
+}
+
+QTEST_MAIN(FaultInjectionTest)
+#include "tst_fault_injection.moc"
