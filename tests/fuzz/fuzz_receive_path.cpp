@@ -1,0 +1,78 @@
+// libFuzzer target over the receive path and the frame builders. The first byte picks the mode:
+//
+//   even: replies.  [mode] [code slot] [flags: bit 0 ticks "Show keys"] then chunks
+//         The code slot picks one request code the tool uses (the slot past the set takes any
+//         16-bit code from the next two bytes); each chunk goes to the receive handler as one
+//         reply, all decoded under that code.
+//   odd:  texts.    [mode] [slice position] [payload byte count] [prefix limit]
+//                   [low: 4 bytes] [high: 4 bytes] then seven chunks as texts (UTF-8):
+//         device ID, function, address, data, ASCII start / settings, number, payload.
+//
+// A chunk is a length byte and that many bytes (FF: the rest of the input). tests/fuzz/corpus holds
+// seeds of both kinds.
+
+#include "fuzz_input.h"
+#include "fuzz_modes.h"
+#include "window_state.h"
+
+#include "frame/crc.h"
+#include "main_window/main_window.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+MainWindow* window = nullptr;
+WindowState* initialState = nullptr;
+
+void setDefault(const char* name, const QByteArray& value) {
+    if (!qEnvironmentVariableIsSet(name))
+        qputenv(name, value);
+}
+
+} // namespace
+
+void require(bool holds, const char* what) {
+    if (holds)
+        return;
+    std::fprintf(stderr, "fuzz_receive_path: broken: %s\n", what);
+    std::abort();
+}
+
+// Fontconfig keeps its caches for the process's lifetime, which LeakSanitizer takes for a leak
+// when the first input makes Qt load the fonts.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // No display here; and a port name that opens nothing, so that a settings echo that makes the
+    // window reconnect never touches this machine's serial devices.
+    setDefault("QT_QPA_PLATFORM", "offscreen");
+    setDefault("TARVEX_COM1", "/nonexistent/tarvex-fuzz-port");
+    setDefault("TARVEX_KEYS_FILE", TARVEX_FUZZ_KEYS_FILE);
+    static QApplication app(*argc, *argv);
+    static MainWindow mainWindow;
+    static WindowState state(mainWindow);
+    window = &mainWindow;
+    initialState = &state;
+
+    const CrcTables lists = crcTablesFromLists();
+    const CrcTables rule = crcTablesByRule();
+    require(lists.crcTableHi == rule.crcTableHi && lists.crcTableLo == rule.crcTableLo,
+            "the CRC lists equal the tables the polynomial gives");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const quint8* data, std::size_t size) {
+    FuzzInput input(data, size);
+    if (input.takeByte() % 2 == 0)
+        fuzzReceivePath(*window, input);
+    else
+        fuzzFrameTexts(*window, input);
+    // Undone by the input that did it, so that what the undoing reaches counts for this input.
+    initialState->restore();
+    return 0;
+}
