@@ -5,18 +5,22 @@
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
 namespace {
 
 constexpr int kShortHistory = 10;
 constexpr int kBlock = 50; // samples in a row for one window: long enough to keep caches warm
 
-const QByteArray kFillerFrame = QByteArray::fromHex("010300040001c5cb");
-
+// Filled by the operation itself, so that both windows hold lines like the one measured, built
+// up as the window builds them.
 void fillHistory(LoggingWindow& window, int lines) {
     window.history.clear();
-    for (int i = 0; i < lines; ++i)
-        window.log.logFrame(QStringLiteral(" send "), kFillerFrame);
+    for (int i = 0; i < lines; ++i) {
+        window.operation();
+        if (window.afterEach)
+            window.afterEach();
+    }
 }
 
 void timeBlock(LoggingWindow& window, int lines, std::vector<qint64>& times) {
@@ -33,6 +37,11 @@ void timeBlock(LoggingWindow& window, int lines, std::vector<qint64>& times) {
 }
 
 } // namespace
+
+void fillHistoryWithTopLine(QPlainTextEdit& history, int lines) {
+    const QString top = history.document()->firstBlock().text();
+    history.setPlainText(QList<QString>(lines, top).join(u'\n'));
+}
 
 HistoryCosts historyCosts(LoggingWindow shortHistory, LoggingWindow fullHistory, int samples) {
     fillHistory(shortHistory, kShortHistory);

@@ -21,6 +21,10 @@ struct HistoryCosts {
     double fullHistoryNs;  // median, 10,000 lines
 };
 
+// Fills the history with `lines` copies of its top line. Both histories compared must hold lines
+// like the one measured: the line on top is laid out again when the next one goes above it.
+void fillHistoryWithTopLine(QPlainTextEdit& history, int lines);
+
 // Times the operation in two windows, one whose history is refilled to 10 lines before every
 // sample and one whose history stays full (it trims itself). The windows take turns in small
 // blocks, so that a change in the machine's load falls on both alike.

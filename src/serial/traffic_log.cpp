@@ -51,8 +51,7 @@ void TrafficLog::clear() {
 
 void TrafficLog::prepend(const QString& line) {
     QTextDocument* document = history_->document();
-    QTextCursor cursor(document);
-    cursor.movePosition(QTextCursor::Start);
+    QTextCursor cursor(document->firstBlock());
     cursor.insertText(document->isEmpty() ? line : line + u'\n');
     dropOldestBeyondLimit();
 }

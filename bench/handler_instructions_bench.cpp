@@ -1,0 +1,65 @@
+// Instructions that one received 39-byte reply and one sent request cost the window, with the
+// history held at a given length. Run under callgrind (bench/run does), which counts only the
+// handlers; wall-clock times on a shared machine move with its load and caches, instruction
+// counts do not.
+//   handler_instructions_bench <lines in the history> <receive|send>
+#include "bench_replies.h"
+#include "connected_window.h"
+#include "history_cost.h"
+#include "replies/receive_handler.h"
+#include "replies/request_codes.h"
+#include "serial/traffic_log.h"
+#include "serial/transmitter.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <cstdio>
+#include <valgrind/callgrind.h>
+
+namespace {
+
+constexpr int kOperations = 300;
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 3)
+        qFatal("usage: handler_instructions_bench <lines> <receive|send>");
+    const int lines = QByteArray(argv[1]).toInt();
+    const bool receiving = QByteArray(argv[2]) == "receive";
+
+    ConnectedWindow connected;
+    MainWindow& window = connected.driver.window;
+    window.show();
+    auto* history = window.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+    window.transmitter().pendingRequest = request_code::kBridgeTable;
+
+    int replies = 0;
+    const auto operate = [&] {
+        if (receiving)
+            window.receiveHandler().handleReply(bridgeTableReply(replies++));
+        else
+            connected.driver.click(QStringLiteral("Command56"));
+    };
+    const auto settle = [&] {
+        QCoreApplication::processEvents();
+        connected.peer.readFor(0);
+    };
+    for (int n = 0; n < kOperations; ++n) {
+        // The history is brought back to its length untimed, with lines like the measured one; at
+        // 10,000 lines it trims itself.
+        if (lines < TrafficLog::kMaxLines || history->document()->blockCount() < lines) {
+            operate();
+            settle();
+            fillHistoryWithTopLine(*history, lines);
+        }
+        CALLGRIND_TOGGLE_COLLECT;
+        operate();
+        CALLGRIND_TOGGLE_COLLECT;
+        settle();
+    }
+    std::printf("%d\n", kOperations);
+    return 0;
+}
