@@ -113,12 +113,12 @@ QGroupBox* buildDigitalInputs(QWidget* page, Controls& ui) {
     return ui.Frame8;
 }
 
-QGroupBox* buildAnalogFrame(QWidget* page, Controls& ui, const AnalogFrame& spec) {
-    auto* f = frame(page, spec.frameName.name, text(spec.frameName));
-    ui.*spec.frame = f;
+QGroupBox* buildAnalogFrame(QWidget* page, Controls& ui, const AnalogFrame& analog) {
+    auto* f = frame(page, analog.frameName.name, text(analog.frameName));
+    ui.*analog.frame = f;
     auto* grid = new QGridLayout(f);
     int row = 0;
-    for (const AnalogChannel& c : spec.channels) {
+    for (const AnalogChannel& c : analog.channels) {
         ui.*c.button = button(f, c.buttonName.name, text(c.buttonName));
         ui.*c.box = textBox(f, c.boxName, QStringLiteral("00.000"));
         (ui.*c.box)->setEnabled(false);
@@ -126,9 +126,9 @@ QGroupBox* buildAnalogFrame(QWidget* page, Controls& ui, const AnalogFrame& spec
         grid->addWidget(ui.*c.button, row, 0);
         grid->addWidget(ui.*c.box, row++, 1);
     }
-    ui.*spec.groupButton = button(f, spec.groupButtonName.name, text(spec.groupButtonName));
-    hideAndDisable({ui.*spec.groupButton});
-    grid->addWidget(ui.*spec.groupButton, row, 0, 1, 2);
+    ui.*analog.groupButton = button(f, analog.groupButtonName.name, text(analog.groupButtonName));
+    hideAndDisable({ui.*analog.groupButton});
+    grid->addWidget(ui.*analog.groupButton, row, 0, 1, 2);
     return f;
 }
 
