@@ -2,12 +2,11 @@
 // their timer handlers driven directly one after another at full speed, each request awaited
 // until its reply is logged. Memory must stay flat; every request must be answered.
 #include "bench_figures.h"
-#include "devsim_process.h"
+#include "devsim_window.h"
 #include "frame_counter.h"
 #include "io_panel/analog_sequences.h"
 #include "io_panel/automatic_test.h"
 #include "process_memory.h"
-#include "window_driver.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -26,11 +25,10 @@ constexpr int kTicks = 100000;
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    DevsimProcess devsim;
-    ComEnvironment environment{{{1, devsim.path()}}};
-    WindowDriver driver;
+    DevsimWindow connected;
+    WindowDriver& driver = connected.driver;
     MainWindow& window = driver.window;
-    if (!driver.connectPort())
+    if (!driver.portOpen())
         qFatal("the window did not open the device: %s", qPrintable(driver.status()));
     FrameCounter frames(driver.get<QPlainTextEdit>(QStringLiteral("Text1")));
 

@@ -1,9 +1,8 @@
-#include "devsim_process.h"
+#include "devsim_window.h"
 #include "io_panel/analog_sequences.h"
 #include "io_panel/automatic_test.h"
 #include "main_window/lamp.h"
 #include "serial/comm_port.h"
-#include "window_driver.h"
 
 #include <QTest>
 #include <QTimer>
@@ -38,22 +37,19 @@ private:
     // Holds the sequence's timer off, so that only the test's ticks step it.
     void holdTimer(QTimer* timer) { timer->setInterval(24 * 3600 * 1000); }
 
-    std::unique_ptr<DevsimProcess> device_;
-    std::unique_ptr<ComEnvironment> environment_;
-    std::unique_ptr<WindowDriver> driver_;
+    std::unique_ptr<DevsimWindow> connected_;
+    WindowDriver* driver_ = nullptr;
 };
 
 void EndToEndTest::connectToDevice(const QStringList& devsimArguments) {
-    device_ = std::make_unique<DevsimProcess>(devsimArguments);
-    environment_ = std::make_unique<ComEnvironment>(std::map<int, QString>{{1, device_->path()}});
-    driver_ = std::make_unique<WindowDriver>();
-    QVERIFY(driver_->connectPort());
+    connected_ = std::make_unique<DevsimWindow>(devsimArguments);
+    driver_ = &connected_->driver;
+    QVERIFY(driver_->portOpen());
 }
 
 void EndToEndTest::cleanup() {
-    driver_.reset();
-    environment_.reset();
-    device_.reset();
+    driver_ = nullptr;
+    connected_.reset();
 }
 
 void EndToEndTest::exchange(const QString& button) {

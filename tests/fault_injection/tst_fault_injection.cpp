@@ -1,5 +1,5 @@
 #include "connected_window.h"
-#include "devsim_process.h"
+#include "devsim_window.h"
 #include "io_panel/automatic_test.h"
 #include "modbus_bytes.h"
 
@@ -30,19 +30,15 @@ private:
     // CPU milliseconds the test process spends while its event loop idles for `ms`.
     static double cpuMsWhileIdle(int ms);
 
-    std::unique_ptr<DevsimProcess> device_;
-    std::unique_ptr<ComEnvironment> environment_;
+    std::unique_ptr<DevsimWindow> devsimWindow_;
     std::unique_ptr<ConnectedWindow> peerWindow_;
     WindowDriver* driver_ = nullptr;
-    std::unique_ptr<WindowDriver> devsimDriver_;
 };
 
 void FaultInjectionTest::connectToDevsim(const QStringList& arguments) {
-    device_ = std::make_unique<DevsimProcess>(arguments);
-    environment_ = std::make_unique<ComEnvironment>(std::map<int, QString>{{1, device_->path()}});
-    devsimDriver_ = std::make_unique<WindowDriver>();
-    driver_ = devsimDriver_.get();
-    QVERIFY(driver_->connectPort());
+    devsimWindow_ = std::make_unique<DevsimWindow>(arguments);
+    driver_ = &devsimWindow_->driver;
+    QVERIFY(driver_->portOpen());
 }
 
 void FaultInjectionTest::connectToPeer() {
@@ -53,9 +49,7 @@ void FaultInjectionTest::connectToPeer() {
 
 void FaultInjectionTest::cleanup() {
     driver_ = nullptr;
-    devsimDriver_.reset();
-    environment_.reset();
-    device_.reset();
+    devsimWindow_.reset();
     peerWindow_.reset();
 }
 
@@ -73,7 +67,7 @@ void FaultInjectionTest::deviceVanishingMidSequenceDisconnectsOnce() {
         test.Timer1_Timer();
         QVERIFY(driver_->waitForReceivedLines(step + 1));
     }
-    device_->kill();
+    devsimWindow_->device.kill();
     QTRY_VERIFY(!driver_->portOpen());
     QCOMPARE(driver_->caption(QStringLiteral("Command1")), QStringLiteral("Connect"));
     QCOMPARE(driver_->caption(QStringLiteral("Command7")), QStringLiteral("Auto test"));
