@@ -1,5 +1,6 @@
 #include "device_config/credentials.h"
 
+#include "device_config/emptied_boxes.h"
 #include "device_config/key_visibility.h"
 #include "frame/hex_text.h"
 #include "io_panel/automatic_test_stop.h"
@@ -20,7 +21,7 @@ QString addressText(const CredentialRow& row) {
 } // namespace
 
 Credentials::Credentials(Controls& ui, Transmitter& tx, QObject* parent)
-    : QObject(parent), ui_(ui), tx_(tx) {
+    : QObject(parent), ui_(ui), tx_(tx), emptiedBoxes_(new EmptiedBoxes(tx.session(), this)) {
     connectRow(kCredentialRows[0], ui_.Command6, ui_.Command20, &Credentials::Command6_Click,
                &Credentials::Command20_Click);
     connectRow(kCredentialRows[1], ui_.Command23, ui_.Command24, &Credentials::Command23_Click,
@@ -53,8 +54,10 @@ void Credentials::read(const CredentialRow& row) {
     if (!id)
         return;
     // The reply appends the node's value to the emptied box.
-    (ui_.*row.box)->clear();
-    tx_.sendRead(*id, addressText(row), qint16(row.address));
+    QLineEdit* box = ui_.*row.box;
+    const QString before = box->text();
+    box->clear();
+    emptiedBoxes_->track(tx_.sendRead(*id, addressText(row), qint16(row.address)), box, before);
 }
 
 void Credentials::write(const CredentialRow& row) {

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class EmptiedBoxes;
 class Transmitter;
 
 // The six LoRaWAN credentials of a radio node: read into their boxes, written with long writes,
@@ -34,4 +35,5 @@ private:
 
     Controls& ui_;
     Transmitter& tx_;
+    EmptiedBoxes* emptiedBoxes_;
 };

@@ -1,6 +1,7 @@
 #include "device_config/device_identity.h"
 
 #include "frame/hex_text.h"
+#include "frame/modbus_functions.h"
 #include "io_panel/automatic_test_stop.h"
 #include "main_window/controls.h"
 #include "replies/request_codes.h"
@@ -39,7 +40,7 @@ void DeviceIdentity::Command57_Click() {
         return;
     }
     stopAutomaticTest(ui_);
-    tx_.sendWrite(*id, 0x06, QStringLiteral("0003"), statusRegisterText(typed));
+    tx_.sendWrite(*id, modbus::kWriteRegister, QStringLiteral("0003"), statusRegisterText(typed));
 }
 
 QString statusRegisterText(const QString& typed) {

@@ -1,5 +1,6 @@
 #include "device_config/node_parameters.h"
 
+#include "device_config/emptied_boxes.h"
 #include "frame/number_text.h"
 #include "io_panel/automatic_test_stop.h"
 #include "main_window/check_state.h"
@@ -20,7 +21,7 @@ constexpr int kBlockDigits = 20;              // ten payload bytes
 } // namespace
 
 NodeParameters::NodeParameters(Controls& ui, Transmitter& tx, QObject* parent)
-    : QObject(parent), ui_(ui), tx_(tx) {
+    : QObject(parent), ui_(ui), tx_(tx), emptiedBoxes_(new EmptiedBoxes(tx.session(), this)) {
     connect(ui_.Command33, &QPushButton::clicked, this, &NodeParameters::Command33_Click);
     connect(ui_.Command34, &QPushButton::clicked, this, &NodeParameters::Command34_Click);
 }
@@ -29,8 +30,10 @@ void NodeParameters::Command33_Click() {
     const auto id = tx_.requestDeviceId();
     if (!id)
         return;
+    const QString before = ui_.Text2->text();
     ui_.Text2->clear();
-    tx_.sendRead(*id, QStringLiteral("0244"), request_code::kNodeParameters);
+    emptiedBoxes_->track(tx_.sendRead(*id, QStringLiteral("0244"), request_code::kNodeParameters),
+                         ui_.Text2, before);
 }
 
 void NodeParameters::Command34_Click() {

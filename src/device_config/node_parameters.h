@@ -3,6 +3,7 @@
 #include <QObject>
 
 struct Controls;
+class EmptiedBoxes;
 class Transmitter;
 
 // The radio node's operating parameters: class, transmit period, application port, attached
@@ -18,4 +19,5 @@ public:
 private:
     Controls& ui_;
     Transmitter& tx_;
+    EmptiedBoxes* emptiedBoxes_;
 };

@@ -1,9 +1,11 @@
 #include "device_config/serial_settings.h"
 
 #include "frame/hex_text.h"
+#include "frame/modbus_functions.h"
 #include "io_panel/automatic_test_stop.h"
 #include "main_window/controls.h"
 #include "replies/request_codes.h"
+#include "serial/comm_port.h"
 #include "serial/connection.h"
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace {
 
@@ -34,6 +37,7 @@ SerialSettings::SerialSettings(Controls& ui, Transmitter& tx, TrafficLog& log,
     : QObject(parent), ui_(ui), tx_(tx), log_(log), connection_(connection) {
     connect(ui_.Command5, &QPushButton::clicked, this, &SerialSettings::Command5_Click);
     connect(ui_.Command8, &QPushButton::clicked, this, &SerialSettings::Command8_Click);
+    connect(&tx_.session(), &DeviceSession::finished, this, &SerialSettings::requestFinished);
 }
 
 void SerialSettings::Command5_Click() {
@@ -52,7 +56,9 @@ void SerialSettings::Command5_Click() {
     }
     stopAutomaticTest(ui_);
     const QString value = hex_text::byteText(*next) + u'0' + code(ui_.Combo1);
-    tx_.sendWrite(*id, 0x06, QStringLiteral("0000"), value, request_code::kSetupBaudrate);
+    const quint64 ticket = tx_.sendWrite(*id, modbus::kWriteRegister, QStringLiteral("0000"), value,
+                                         request_code::kSetupBaudrate);
+    awaitingEcho_ = {ticket, ui_.Combo1->currentIndex(), *next, std::nullopt};
 }
 
 void SerialSettings::Command8_Click() {
@@ -65,16 +71,41 @@ void SerialSettings::Command8_Click() {
     const int format = ui_.Combo7->currentData().toInt() + ui_.Combo6->currentData().toInt();
     const QString value = hex_text::upperHex(quint64(stop)) + hex_text::upperHex(quint64(format)) +
                           QStringLiteral("00");
-    tx_.sendWrite(*id, 0x06, QStringLiteral("0001"), value, request_code::kSetupConfigure);
+    const quint64 ticket = tx_.sendWrite(*id, modbus::kWriteRegister, QStringLiteral("0001"), value,
+                                         request_code::kSetupConfigure);
+    const std::array formats{ui_.Combo6->currentIndex(), ui_.Combo7->currentIndex(),
+                             ui_.Combo8->currentIndex()};
+    awaitingEcho_ = {ticket, std::nullopt, std::nullopt, formats};
 }
 
-void SerialSettings::settingsConfirmed() {
+void SerialSettings::requestFinished(const Request& request, DeviceSession::Outcome outcome) {
+    // Only the echo of the settings write itself switches the window over, and only once.
+    if (awaitingEcho_.ticket == 0 || request.ticket != awaitingEcho_.ticket)
+        return;
+    const SentSettings sent = std::exchange(awaitingEcho_, {});
+    if (outcome != DeviceSession::Outcome::Answered)
+        return;
+    // Not from inside the port's own read notification: the port closes and reopens.
+    QTimer::singleShot(0, this, [this, sent] { settingsConfirmed(sent); });
+}
+
+void SerialSettings::settingsConfirmed(const SentSettings& sent) {
+    if (!ui_.MSComm1->portOpen())
+        return;                   // disconnected meanwhile: nothing to switch over
     connection_.Command1_Click(); // closes the port
-    ui_.Combo2->setCurrentIndex(ui_.Combo1->currentIndex());
-    ui_.Combo3->setCurrentIndex(ui_.Combo6->currentIndex());
-    ui_.Combo4->setCurrentIndex(ui_.Combo7->currentIndex());
-    ui_.Combo5->setCurrentIndex(ui_.Combo8->currentIndex());
-    const auto next = newDeviceId(ui_.Text14->text());
-    ui_.Text8->setText(next ? hex_text::byteText(*next) : ui_.Text14->text());
+    if (sent.baudIndex)
+        ui_.Combo2->setCurrentIndex(*sent.baudIndex);
+    if (sent.formatIndices) {
+        ui_.Combo3->setCurrentIndex((*sent.formatIndices)[0]);
+        ui_.Combo4->setCurrentIndex((*sent.formatIndices)[1]);
+        ui_.Combo5->setCurrentIndex((*sent.formatIndices)[2]);
+    }
+    if (sent.deviceId)
+        ui_.Text8->setText(hex_text::byteText(*sent.deviceId));
     connection_.Command1_Click(); // opens it again with the new settings
+    if (ui_.MSComm1->portOpen()) {
+        ui_.statusBar->showMessage(
+            QStringLiteral("The device confirmed its new settings: reconnected to device %1 at %2")
+                .arg(ui_.Text8->text(), ui_.MSComm1->settings()));
+    }
 }

@@ -12,7 +12,8 @@ AnalogInputs::AnalogInputs(Controls& ui, Transmitter& tx, QObject* parent)
     }
 }
 
-void AnalogInputs::read(const AnalogChannel& channel) {
+quint64 AnalogInputs::read(const AnalogChannel& channel) {
     if (const auto id = tx_.requestDeviceId())
-        tx_.sendRead(*id, QLatin1String(channel.registerText), channel.code);
+        return tx_.sendRead(*id, QLatin1String(channel.registerText), channel.code);
+    return 0;
 }

@@ -30,7 +30,8 @@ public:
     void Command71_Click() { read(kAnalogChannels[14]); } // I_6
     void Command70_Click() { read(kAnalogChannels[15]); } // I_7
 
-    void read(const AnalogChannel& channel);
+    // Returns the read's ticket, 0 when nothing was sent.
+    quint64 read(const AnalogChannel& channel);
 
 private:
     Controls& ui_;

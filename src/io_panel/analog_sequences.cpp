@@ -1,9 +1,10 @@
 #include "io_panel/analog_sequences.h"
 
+#include "frame/modbus_functions.h"
 #include "io_panel/analog_inputs.h"
 #include "io_panel/analog_outputs.h"
 #include "io_panel/automatic_test.h"
-#include "serial/comm_port.h"
+#include "link/device_session.h"
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
 
@@ -17,7 +18,6 @@ namespace {
 constexpr qint16 kRampCycle = 22; // VO0 and VO1 in turn, each 0, 1000, .. 10000 mV
 constexpr qint16 kMillivoltsPerStep = 1000;
 constexpr qint16 kAiCycle = qint16(kAnalogChannels.size());
-constexpr quint8 kWriteRegister = 0x06;
 
 } // namespace
 
@@ -31,7 +31,7 @@ AnalogSequences::AnalogSequences(Controls& ui, Transmitter& tx, TrafficLog& log,
 }
 
 void AnalogSequences::Command68_Click() {
-    if (!ui_.MSComm1->portOpen())
+    if (!tx_.portOpenOrSay())
         return;
     if (ui_.Timer2->isActive()) {
         // The outputs keep the last values written.
@@ -55,6 +55,8 @@ void AnalogSequences::Command68_Click() {
 }
 
 void AnalogSequences::Timer2_Timer() {
+    if (tx_.session().isPending(lastRampStep_))
+        return; // a slow device is not flooded
     const auto id = tx_.requestDeviceId();
     if (!id)
         return; // the step does not advance
@@ -68,12 +70,13 @@ void AnalogSequences::Timer2_Timer() {
     // The matching current set-point is only shown; "Setup AO0"/"Setup AO1" would send it.
     voltage->setText(QString::number(millivolts));
     current->setText(QString::number(2 * millivolts));
-    tx_.sendWrite(*id, kWriteRegister, vo0 ? QStringLiteral("0014") : QStringLiteral("0018"),
-                  *outputValueText(voltage->text()));
+    lastRampStep_ = tx_.sendWrite(*id, modbus::kWriteRegister,
+                                  vo0 ? QStringLiteral("0014") : QStringLiteral("0018"),
+                                  *outputValueText(voltage->text()));
 }
 
 void AnalogSequences::Command83_Click() {
-    if (!ui_.MSComm1->portOpen())
+    if (!tx_.portOpenOrSay())
         return;
     if (ui_.Timer3->isActive()) {
         ui_.Timer3->stop();
@@ -86,10 +89,12 @@ void AnalogSequences::Command83_Click() {
 }
 
 void AnalogSequences::Timer3_Timer() {
+    if (tx_.session().isPending(lastAiRead_))
+        return; // a slow device is not flooded
     if (!tx_.requestDeviceId())
         return; // the step does not advance
     steps_.aiReadStep = qint16((steps_.aiReadStep + 1) % kAiCycle);
     if (steps_.aiReadStep == 0)
         log_.clear();
-    inputs_.read(kAnalogChannels[std::size_t(steps_.aiReadStep)]);
+    lastAiRead_ = inputs_.read(kAnalogChannels[std::size_t(steps_.aiReadStep)]);
 }

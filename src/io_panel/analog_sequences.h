@@ -28,4 +28,7 @@ private:
     TrafficLog& log_;
     AnalogInputs& inputs_;
     SequenceSteps& steps_;
+    // The requests of the last ticks; a tick waits while its sequence's last request does.
+    quint64 lastRampStep_ = 0;
+    quint64 lastAiRead_ = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "io_panel/automatic_test_stop.h"
 #include "io_panel/digital_io.h"
-#include "serial/comm_port.h"
+#include "link/device_session.h"
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
 
@@ -24,7 +24,7 @@ AutomaticTest::AutomaticTest(Controls& ui, Transmitter& tx, TrafficLog& log, Dig
 }
 
 void AutomaticTest::Command7_Click() {
-    if (!ui_.MSComm1->portOpen())
+    if (!tx_.portOpenOrSay())
         return;
     if (ui_.Timer1->isActive()) {
         // The device's outputs stay as the last steps left them.
@@ -38,6 +38,9 @@ void AutomaticTest::Command7_Click() {
 }
 
 void AutomaticTest::Timer1_Timer() {
+    // A slow device is not flooded: while the last step's request waits, this tick is skipped.
+    if (tx_.session().isPending(lastStep_))
+        return;
     const auto id = tx_.requestDeviceId();
     if (!id)
         return; // the step does not advance; the timer keeps running
@@ -45,7 +48,7 @@ void AutomaticTest::Timer1_Timer() {
     if (steps_.sequenceStep == 0)
         log_.clear();
     if (steps_.sequenceStep == kReadInputsStep)
-        digital_.readInputs(*id);
+        lastStep_ = digital_.readInputs(*id);
     else
-        digital_.toggle(*id, std::size_t(steps_.sequenceStep));
+        lastStep_ = digital_.toggle(*id, std::size_t(steps_.sequenceStep));
 }

@@ -31,4 +31,5 @@ private:
     TrafficLog& log_;
     DigitalIo& digital_;
     SequenceSteps& steps_;
+    quint64 lastStep_ = 0; // the request of the last tick; the next tick waits for it
 };

@@ -1,17 +1,12 @@
 #include "io_panel/digital_io.h"
 
+#include "frame/modbus_functions.h"
 #include "io_panel/automatic_test_stop.h"
 #include "main_window/lamp.h"
 #include "replies/request_codes.h"
 #include "serial/transmitter.h"
 
 #include <QPushButton>
-
-namespace {
-
-constexpr quint8 kWriteCoil = 0x05;
-
-} // namespace
 
 QString outputCaption(const DigitalOutput& output, bool switchOn) {
     return QLatin1String(output.name) + (switchOn ? QStringLiteral(" ON") : QStringLiteral(" OFF"));
@@ -38,7 +33,7 @@ void DigitalIo::click(std::size_t output) {
     toggle(*id, output);
 }
 
-void DigitalIo::toggle(quint8 deviceId, std::size_t output) {
+quint64 DigitalIo::toggle(quint8 deviceId, std::size_t output) {
     const DigitalOutput& o = kDigitalOutputs[output];
     QPushButton* button = ui_.*o.button;
     // The caption and lamp show the commanded state at once; "Read DO" brings back the
@@ -46,8 +41,8 @@ void DigitalIo::toggle(quint8 deviceId, std::size_t output) {
     const bool switchOn = button->text() == outputCaption(o, true);
     button->setText(outputCaption(o, !switchOn));
     (ui_.*o.lamp)->setFillColor(switchOn ? kLampRed : kLampBlack);
-    tx_.sendWrite(deviceId, kWriteCoil, QLatin1String(o.coil),
-                  switchOn ? QStringLiteral("FF00") : QStringLiteral("0000"));
+    return tx_.sendWrite(deviceId, modbus::kWriteCoil, QLatin1String(o.coil),
+                         switchOn ? QStringLiteral("FF00") : QStringLiteral("0000"));
 }
 
 void DigitalIo::Command19_Click() {
@@ -58,8 +53,8 @@ void DigitalIo::Command19_Click() {
     readInputs(*id);
 }
 
-void DigitalIo::readInputs(quint8 deviceId) {
-    tx_.sendRead(deviceId, QStringLiteral("001C"), request_code::kReadDi);
+quint64 DigitalIo::readInputs(quint8 deviceId) {
+    return tx_.sendRead(deviceId, QStringLiteral("001C"), request_code::kReadDi);
 }
 
 void DigitalIo::Command55_Click() {

@@ -24,9 +24,10 @@ public:
     void Command19_Click();              // "Read DI"
     void Command55_Click();              // "Read DO"
 
-    // The steps that the automatic test repeats; they leave the test running.
-    void toggle(quint8 deviceId, std::size_t output);
-    void readInputs(quint8 deviceId);
+    // The steps that the automatic test repeats; they leave the test running. Each returns its
+    // request's ticket.
+    quint64 toggle(quint8 deviceId, std::size_t output);
+    quint64 readInputs(quint8 deviceId);
 
     // Every button back to its switch-on caption with a black lamp; nothing is sent.
     void showAllSwitchedOff();

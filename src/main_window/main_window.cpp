@@ -10,11 +10,13 @@
 #include "io_panel/analog_outputs.h"
 #include "io_panel/analog_sequences.h"
 #include "io_panel/digital_io.h"
+#include "link/device_session.h"
 #include "main_window/pages.h"
 #include "replies/receive_handler.h"
 #include "serial/comm_port.h"
 #include "serial/composer.h"
 #include "serial/connection.h"
+#include "serial/session_status.h"
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
 
@@ -34,7 +36,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     addTimers();
 
     log_ = std::make_unique<TrafficLog>(ui_.Text1, ui_.Text5);
-    tx_ = std::make_unique<Transmitter>(ui_, *log_);
+    session_ = new DeviceSession(*ui_.MSComm1, this);
+    new SessionStatus(*session_, *ui_.MSComm1, *log_, ui_.statusBar, this);
+    tx_ = std::make_unique<Transmitter>(ui_, *session_);
     connection_ = new Connection(ui_, *log_, this);
     composer_ = new Composer(ui_, *tx_, this);
     deviceIdentity_ = new DeviceIdentity(ui_, *tx_, this);
@@ -42,7 +46,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     credentials_ = new Credentials(ui_, *tx_, this);
     nodeParameters_ = new NodeParameters(ui_, *tx_, this);
     bridgeTable_ = new BridgeTable(ui_, *tx_, this);
-    receiveHandler_ = new ReceiveHandler(ui_, *tx_, *log_, *serialSettings_, this);
+    receiveHandler_ = new ReceiveHandler(ui_, *session_, *log_, this);
     digitalIo_ = new DigitalIo(ui_, *tx_, this);
     analogInputs_ = new AnalogInputs(ui_, *tx_, this);
     analogOutputs_ = new AnalogOutputs(ui_, *tx_, this);

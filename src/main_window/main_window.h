@@ -15,6 +15,7 @@ class DigitalIo;
 class Composer;
 class Connection;
 class Credentials;
+class DeviceSession;
 class DeviceIdentity;
 class NodeParameters;
 class ReceiveHandler;
@@ -32,6 +33,7 @@ public:
 
     Controls& controls() { return ui_; }
     Transmitter& transmitter() { return *tx_; }
+    DeviceSession& session() { return *session_; }
     TrafficLog& trafficLog() { return *log_; }
     Connection& connection() { return *connection_; }
     // The composer's frame is hidden; its handlers are reached from here.
@@ -50,6 +52,7 @@ private:
 
     Controls ui_;
     std::unique_ptr<TrafficLog> log_;
+    DeviceSession* session_ = nullptr;
     std::unique_ptr<Transmitter> tx_;
     Connection* connection_ = nullptr;
     Composer* composer_ = nullptr;

@@ -1,9 +1,11 @@
 #include "replies/receive_handler.h"
 
+#include "device/register_map.h"
 #include "device_config/credential_rows.h"
 #include "device_config/key_visibility.h"
-#include "device_config/serial_settings.h"
-#include "frame/hex_text.h"
+#include "frame/modbus_functions.h"
+#include "link/device_session.h"
+#include "link/session_reports.h"
 #include "main_window/controls.h"
 #include "replies/config_decoders.h"
 #include "replies/config_reply_view.h"
@@ -11,58 +13,79 @@
 #include "replies/request_codes.h"
 #include "serial/comm_port.h"
 #include "serial/traffic_log.h"
-#include "serial/transmitter.h"
 
 #include <QLineEdit>
+#include <QStatusBar>
 
 namespace {
 
 // The shortest reply that carries a register: ID, function, count, two bytes, CRC. Anything
 // shorter is an exception reply.
 constexpr qsizetype kShortestRegisterReply = 7;
-constexpr quint8 kReadRegisters = 0x03;
-constexpr quint8 kWriteRegister = 0x06;
 
-bool isSettingsWrite(qint16 code) {
-    return code == request_code::kSetupBaudrate || code == request_code::kSetupConfigure;
+bool isRegisterReply(QByteArrayView reply) {
+    return reply.size() >= kShortestRegisterReply &&
+           quint8(reply[1]) == modbus::kReadHoldingRegisters;
+}
+
+// A long read's reply names its register in bytes 3 and 4.
+bool namesSecretRegister(QByteArrayView reply) {
+    return isRegisterReply(reply) &&
+           register_map::isSecretRegister(quint16(quint8(reply[3]) << 8 | quint8(reply[4])));
 }
 
 } // namespace
 
-ReceiveHandler::ReceiveHandler(Controls& ui, Transmitter& tx, TrafficLog& log,
-                               SerialSettings& settings, QObject* parent)
-    : QObject(parent), ui_(ui), tx_(tx), log_(log), settings_(settings) {
+ReceiveHandler::ReceiveHandler(Controls& ui, DeviceSession& session, TrafficLog& log,
+                               QObject* parent)
+    : QObject(parent), ui_(ui), session_(session), log_(log) {
     connect(ui_.MSComm1, &CommPort::OnComm, this, &ReceiveHandler::MSComm1_OnComm);
+    connect(&session_, &DeviceSession::sent, this, [this](const Request& request) {
+        if (request.secretRead)
+            sinceSecretRead_.start();
+    });
 }
 
 void ReceiveHandler::MSComm1_OnComm() {
     if (ui_.MSComm1->commEvent() != CommPort::comEvReceive || ui_.MSComm1->inBufferCount() == 0)
         return;
-    // The port hands over one whole reply per event, so everything waiting is this reply; a
-    // short one (an exception) is logged and dropped rather than left to spoil the next.
+    // The port hands over one whole reply per event, so everything waiting is this reply.
     handleReply(ui_.MSComm1->input());
 }
 
 void ReceiveHandler::handleReply(const QByteArray& reply) {
     rxChunk_ = reply;
-    const qint16 code = tx_.pendingRequest;
-    const bool registerReply =
-        rxChunk_.size() >= kShortestRegisterReply && quint8(rxChunk_[1]) == kReadRegisters;
+    const DeviceSession::Received received = session_.take(rxChunk_);
+    const Request* request = received.request ? &*received.request : nullptr;
+    const bool answer = received.verdict == ReplyVerdict::Answer;
+    log_.logFrame(QStringLiteral(" receive "), rxChunk_,
+                  hiddenKeyBytes(answer ? request : nullptr));
 
-    // A key's bytes stay out of the log while the keys are hidden.
-    HiddenBytes hidden;
-    const CredentialRow* credential = credentialRead(code);
-    if (registerReply && credential && credential->secret && !keysShown(ui_))
-        hidden = {config_decoders::kFirstNodeDataByte, config_decoders::nodeData(rxChunk_).size()};
-    log_.logFrame(QStringLiteral(" receive "), rxChunk_, hidden);
-
-    if (registerReply) {
-        appendLongRead(code);
-        decodeRegisterReply(code);
-    } else if (rxChunk_.size() >= kShortestRegisterReply && quint8(rxChunk_[1]) == kWriteRegister &&
-               isSettingsWrite(code)) {
-        settings_.settingsConfirmed();
+    if (!endsWait(received.verdict)) {
+        ui_.statusBar->showMessage(
+            session_reports::ignoredReport(received.verdict, request, rxChunk_));
+        return;
     }
+    if (answer && !request->ascii && isRegisterReply(rxChunk_)) {
+        appendLongRead(request->code);
+        decodeRegisterReply(request->code);
+    }
+}
+
+HiddenBytes ReceiveHandler::hiddenKeyBytes(const Request* answered) const {
+    if (keysShown(ui_))
+        return {};
+    const bool keyReply = (answered && answered->secretRead) ||
+                          (crcChecks(rxChunk_) && namesSecretRegister(rxChunk_));
+    if (keyReply && isRegisterReply(rxChunk_))
+        return {config_decoders::kFirstNodeDataByte, config_decoders::nodeData(rxChunk_).size()};
+    // Bytes that are no whole reply may be a piece of a key, as long as a key read's reply may
+    // still be on its way.
+    const bool keyMayBeOnItsWay =
+        sinceSecretRead_.isValid() && sinceSecretRead_.elapsed() < 3 * session_.replyTimeoutMs();
+    if (!crcChecks(rxChunk_) && keyMayBeOnItsWay)
+        return {0, rxChunk_.size()};
+    return {};
 }
 
 void ReceiveHandler::appendLongRead(qint16 code) {

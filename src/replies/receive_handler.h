@@ -1,19 +1,22 @@
 #pragma once
 
+#include "frame/hidden_bytes.h"
+
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 
 struct Controls;
-class SerialSettings;
+struct Request;
+class DeviceSession;
 class TrafficLog;
-class Transmitter;
 
-// The one receive handler: every reply is logged, then decoded according to its function code
-// and the code of the last read request sent.
+// The one receive handler: every reply is logged, then decoded for the request it answers. A
+// reply that answers no waiting request, or that is spoilt, is logged and decoded into nothing.
 class ReceiveHandler : public QObject {
     Q_OBJECT
 public:
-    ReceiveHandler(Controls& ui, Transmitter& tx, TrafficLog& log, SerialSettings& settings,
+    ReceiveHandler(Controls& ui, DeviceSession& session, TrafficLog& log,
                    QObject* parent = nullptr);
 
     // The bytes of the last reply taken.
@@ -21,16 +24,18 @@ public:
 
     void MSComm1_OnComm();
 
-    // Logs one whole reply and decodes it under the code of the last read sent.
+    // Logs one whole reply and decodes it under the code of the request it answers.
     void handleReply(const QByteArray& reply);
 
 private:
     void decodeRegisterReply(qint16 code);
     void appendLongRead(qint16 code);
+    // While the keys are hidden, no byte of a key goes into the log in clear.
+    HiddenBytes hiddenKeyBytes(const Request* answered) const;
 
     Controls& ui_;
-    Transmitter& tx_;
+    DeviceSession& session_;
     TrafficLog& log_;
-    SerialSettings& settings_;
     QByteArray rxChunk_;
+    QElapsedTimer sinceSecretRead_; // a key read's reply may still be on its way
 };

@@ -8,7 +8,9 @@
 
 // The window's serial-port control: settings text, port number, open flag, output, and a receive
 // event that carries one whole reply. Replies are framed by their length and CRC as soon as they
-// are complete, and by the line's quiet gap when those cannot tell.
+// are complete; a head that tells its length is held until it is, up to the reply time-out, and
+// bytes that cannot start a reply end at the line's quiet gap. The logging category
+// "tarvex.serial" (debug, off by default) says why bytes were released or discarded.
 class CommPort : public QObject {
     Q_OBJECT
 public:
@@ -31,8 +33,16 @@ public:
     QString errorString() const { return error_; }
     QString devicePath() const { return serial_.portName(); }
 
-    // Transmits exactly these bytes, in order; returns at once.
-    void output(const QByteArray& bytes);
+    // Transmits exactly these bytes, in order; returns at once. False when the port did not take
+    // them all; errorString() then says why.
+    bool output(const QByteArray& bytes);
+
+    // The baud rate of the settings text, for timing the line.
+    int baudRate() const;
+
+    // Releases whatever has arrived but is not yet a whole reply, as one receive event: the reply
+    // time-out passed, so no more of it is coming.
+    void releaseUnframed();
 
     // The bytes of the reply that the receive event reports, and taking them.
     int inBufferCount() const { return int(waiting_.size()); }
@@ -44,17 +54,21 @@ signals:
     void OnComm();
     // The open port went away (adapter unplugged, far end closed); it is closed now.
     void portLost(const QString& reason);
+    // The port closed, by a close or because it went away.
+    void portClosed();
 
 private:
     void readArrived();
     void quietGapElapsed();
+    void holdLimitElapsed();
     void serialError(QSerialPort::SerialPortError error);
     void releaseCompleteReplies();
-    void release(qsizetype length);
+    void release(qsizetype length, const char* why);
     void discardBuffers();
 
     QSerialPort serial_;
     QTimer quietGap_;
+    QTimer holdLimit_; // a head that tells its length waits no longer than the reply time-out
     QString settings_ = QStringLiteral("9600,n,8,1");
     int commPort_ = 1;
     QString error_;

@@ -3,7 +3,6 @@
 #include "frame/crc.h"
 #include "frame/hex_text.h"
 #include "main_window/controls.h"
-#include "serial/comm_port.h"
 #include "serial/transmitter.h"
 
 #include <QLineEdit>
@@ -37,7 +36,7 @@ void Composer::Command3_Click() {
     // The address and data go as typed: a field of other than four digits shifts the check
     // value against the bytes, as a hand-made frame may intend.
     tx_.txFrame = tx_.buildFromWorkingFields(request->first, request->second, ui_.Text11->text());
-    if (ui_.MSComm1->portOpen())
+    if (tx_.portOpenOrSay())
         tx_.SendTxFrame();
 }
 
@@ -50,6 +49,6 @@ void Composer::Command2_Click() {
     const QString lrcHex = Chr_lrc(asciiBody);
     ui_.Text12->setText(lrcHex);
     const QString asciiFrame = ui_.Text7->text() + asciiBody + lrcHex + QStringLiteral("\r\n");
-    if (ui_.MSComm1->portOpen())
-        ui_.MSComm1->output(asciiFrame.toLatin1());
+    if (tx_.portOpenOrSay())
+        tx_.sendAscii(asciiFrame.toLatin1());
 }

@@ -38,7 +38,7 @@ void Connection::Command1_Click() {
     if (ui_.MSComm1->portOpen()) {
         ui_.Command1->setText(QStringLiteral("Connect"));
         ui_.MSComm1->setPortOpen(false);
-        stopAutomaticTest(ui_);
+        stopTimedSequences(ui_);
         log_.replaceHistory(QStringLiteral(" Disconnect"));
         return;
     }
@@ -78,7 +78,7 @@ void Connection::connectPort() {
 void Connection::portLost(const QString& reason) {
     // As a Disconnect would, but the history is kept: it shows what happened before the loss.
     ui_.Command1->setText(QStringLiteral("Connect"));
-    stopAutomaticTest(ui_);
+    stopTimedSequences(ui_);
     log_.prependLine(QStringLiteral(" Disconnect"));
     ui_.statusBar->showMessage(QStringLiteral("COM%1 went away (%2); the port is closed")
                                    .arg(ui_.MSComm1->commPort())

@@ -1,6 +1,7 @@
 #include "serial/reply_framing.h"
 
 #include "frame/crc.h"
+#include "frame/modbus_functions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,24 +10,28 @@ namespace reply_framing {
 
 namespace {
 
+// A start bit, eight data bits, a parity or second stop bit, and a stop bit: the longest
+// character, so that waits are never short.
+constexpr double kBitsPerCharacter = 11.0;
+
 // The reply's whole length implied by its head; 0 while the head is incomplete or the function
 // code gives no length.
 qsizetype expectedLength(QByteArrayView bytes) {
     if (bytes.size() < 2)
         return 0;
     const auto function = quint8(bytes[1]);
-    if (function & 0x80)
+    if (function & modbus::kExceptionFlag)
         return 5; // exception: ID, function, exception code, CRC
     switch (function) {
-    case 0x05:
-    case 0x06:
-    case 0x0F:
-    case 0x10:
+    case modbus::kWriteCoil:
+    case modbus::kWriteRegister:
+    case modbus::kWriteCoils:
+    case modbus::kWriteRegisters:
         return 8; // echo of a write
-    case 0x01:
-    case 0x02:
-    case 0x03:
-    case 0x04:
+    case modbus::kReadCoils:
+    case modbus::kReadDiscreteInputs:
+    case modbus::kReadHoldingRegisters:
+    case modbus::kReadInputRegisters:
         if (bytes.size() < 3)
             return 0;
         return 5 + qsizetype(quint8(bytes[2])); // ID, function, byte count, data, CRC
@@ -47,10 +52,27 @@ qsizetype completeReplyLength(QByteArrayView bytes) {
     return expected == carried ? length : 0;
 }
 
+bool awaitsMoreBytes(QByteArrayView bytes) {
+    if (bytes.size() < 2)
+        return true;
+    const auto function = quint8(bytes[1]);
+    const bool countFollows =
+        function >= modbus::kReadCoils && function <= modbus::kReadInputRegisters;
+    if (countFollows && bytes.size() < 3)
+        return true;
+    const qsizetype length = expectedLength(bytes);
+    return length > 0 && bytes.size() < length;
+}
+
 int quietGapMs(int baudRate) {
-    constexpr double kBitsPerCharacter = 11.0;
     const double gap = 3.5 * kBitsPerCharacter * 1000.0 / std::max(baudRate, 1);
     return std::max(20, int(std::ceil(gap)));
+}
+
+int wireTimeMs(qsizetype byteCount, int baudRate) {
+    if (baudRate <= 0)
+        return 0;
+    return int(std::ceil(double(byteCount) * kBitsPerCharacter * 1000.0 / baudRate));
 }
 
 } // namespace reply_framing

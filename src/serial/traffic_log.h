@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/hidden_bytes.h"
+
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
@@ -9,13 +11,6 @@ class QPlainTextEdit;
 
 // Local date and time as the log shows it: 2025/02/01 09:05:03.
 QString formatTimestamp(const QDateTime& time);
-
-// Bytes of a frame that the log shows as "**" (secrets while they are hidden).
-struct HiddenBytes {
-    qsizetype from = 0;
-    qsizetype count = 0;
-    bool contains(qsizetype index) const { return index >= from && index < from + count; }
-};
 
 // The traffic log: every frame sent and received as one line, newest first, in the history box
 // (Text1); the line under construction stands in Text5.

@@ -1,29 +1,65 @@
 #include "serial/transmitter.h"
 
+#include "device/register_map.h"
 #include "frame/hex_text.h"
+#include "frame/modbus_functions.h"
+#include "link/device_session.h"
 #include "main_window/controls.h"
 #include "serial/comm_port.h"
-#include "serial/traffic_log.h"
 
 #include <QLineEdit>
 #include <QStatusBar>
 #include <algorithm>
 
-Transmitter::Transmitter(Controls& ui, TrafficLog& log) : ui_(ui), log_(log) {}
+namespace {
 
-void Transmitter::SendTxFrame() {
-    const QByteArray bytes = frameBytes(txFrame);
-    log_.logFrame(QStringLiteral(" send "), bytes);
-    ui_.MSComm1->output(bytes);
+Request rtuRequest(const QByteArray& bytes, qint16 code) {
+    Request request;
+    request.frame = bytes;
+    request.code = code;
+    request.name =
+        register_map::requestName(request.function(), request.address(), request.count());
+    request.secretRead = request.function() == modbus::kReadHoldingRegisters &&
+                         register_map::isSecretRegister(request.address());
+    return request;
 }
 
-void Transmitter::SendLongFrame(int digitCount, bool secretPayload) {
-    const QByteArray bytes = frameBytes(txLongFrame);
+} // namespace
+
+Transmitter::Transmitter(Controls& ui, DeviceSession& session) : ui_(ui), session_(session) {}
+
+quint64 Transmitter::SendTxFrame() {
+    return submit(rtuRequest(frameBytes(txFrame), pendingRequest));
+}
+
+quint64 Transmitter::SendLongFrame(int digitCount, bool secretPayload) {
+    Request request = rtuRequest(frameBytes(txLongFrame), pendingRequest);
     const int payload = std::clamp(digitCount, 0, kLongPayloadMaxDigits) / 2;
-    const HiddenBytes hidden{kShortFrameSize, secretPayload ? payload : 0};
-    log_.logFrame(QStringLiteral(" send "), QByteArrayView(bytes).first(kShortFrameSize + payload),
-                  hidden);
-    ui_.MSComm1->output(bytes);
+    request.loggedSize = kShortFrameSize + payload;
+    request.hidden = {kShortFrameSize, secretPayload ? payload : 0};
+    return submit(std::move(request));
+}
+
+quint64 Transmitter::sendAscii(const QByteArray& frame) {
+    Request request;
+    request.frame = frame;
+    request.name = QStringLiteral("ASCII frame");
+    request.ascii = true;
+    request.loggedSize = 0; // the composer's ASCII frames stay out of the log
+    request.code = pendingRequest;
+    return submit(std::move(request));
+}
+
+quint64 Transmitter::submit(Request request) {
+    const QString name = request.name;
+    const quint64 ticket = session_.submit(std::move(request));
+    if (ticket == 0) {
+        ui_.statusBar->showMessage(
+            QStringLiteral("%1 not sent: %2 requests already wait for the line")
+                .arg(name)
+                .arg(DeviceSession::kMostWaiting));
+    }
+    return ticket;
 }
 
 std::optional<quint8> Transmitter::deviceId() {
@@ -38,33 +74,42 @@ std::optional<quint8> Transmitter::deviceId() {
     return id;
 }
 
+bool Transmitter::portOpenOrSay() {
+    if (ui_.MSComm1->portOpen())
+        return true;
+    ui_.statusBar->showMessage(
+        QStringLiteral("The port is closed: press Connect first; nothing was sent"));
+    return false;
+}
+
 std::optional<quint8> Transmitter::requestDeviceId() {
-    if (!ui_.MSComm1->portOpen())
+    if (!portOpenOrSay())
         return std::nullopt;
     return deviceId();
 }
 
-void Transmitter::sendRead(quint8 id, const QString& address, qint16 code) {
+quint64 Transmitter::sendRead(quint8 id, const QString& address, qint16 code) {
     ui_.Text10->setText(address);
-    txFrame = buildFromWorkingFields(id, 0x03, QStringLiteral("0001"));
+    txFrame = buildFromWorkingFields(id, modbus::kReadHoldingRegisters, QStringLiteral("0001"));
     pendingRequest = code;
-    SendTxFrame();
+    return SendTxFrame();
 }
 
-void Transmitter::sendWrite(quint8 id, quint8 function, const QString& address,
-                            const QString& value, std::optional<qint16> code) {
+quint64 Transmitter::sendWrite(quint8 id, quint8 function, const QString& address,
+                               const QString& value, std::optional<qint16> code) {
     ui_.Text10->setText(address);
     ui_.Text23->setText(value);
     txFrame = buildFromWorkingFields(id, function, ui_.Text23->text());
     if (code)
         pendingRequest = *code;
-    SendTxFrame();
+    return SendTxFrame();
 }
 
 void Transmitter::buildLongHeader(quint8 id, const QString& address, const QString& count) {
     ui_.Text10->setText(address);
     ui_.Text23->setText(count);
-    const ShortFrame header = buildFromWorkingFields(id, 0x06, ui_.Text23->text());
+    const ShortFrame header =
+        buildFromWorkingFields(id, modbus::kWriteRegister, ui_.Text23->text());
     std::copy(header.begin(), header.end(), txLongFrame.begin());
 }
 

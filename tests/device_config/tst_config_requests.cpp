@@ -26,6 +26,7 @@ private slots:
     void framesOnTheWire();
     void settingsEchoReconnectsWithTheNewSettings_data();
     void settingsEchoReconnectsWithTheNewSettings();
+    void onlyTheSettingsWritesOwnEchoSwitchesTheWindow();
     void rejectedSettingsWriteKeepsTheConnection();
     void credentialsWriteAndReadBack();
     void nodeParametersWriteAndReadBack();
@@ -160,41 +161,60 @@ void ConfigRequestsTest::framesOnTheWire() {
 
 void ConfigRequestsTest::settingsEchoReconnectsWithTheNewSettings_data() {
     QTest::addColumn<QString>("button");
-    QTest::newRow("Setup Baudrate") << "Command5";
-    QTest::newRow("Setup Configure") << "Command8";
+    QTest::addColumn<QString>("deviceId");    // Text8 after the echo
+    QTest::addColumn<QString>("settings");    // the port's settings after the echo
+    QTest::addColumn<QByteArray>("nextRead"); // "Get" on the new line
+    // Each write takes over only what it sent: the ID and baud rate, or the character format.
+    QTest::newRow("Setup Baudrate") << "Command5"
+                                    << "02"
+                                    << "9600,n,8,1" << withCrc("020300020001");
+    QTest::newRow("Setup Configure") << "Command8"
+                                     << "01"
+                                     << "115200,n,8,1" << withCrc("010300020001");
 }
 
 void ConfigRequestsTest::settingsEchoReconnectsWithTheNewSettings() {
     QFETCH(QString, button);
+    QFETCH(QString, deviceId);
+    QFETCH(QString, settings);
+    QFETCH(QByteArray, nextRead);
     driver_->setText(QStringLiteral("Text14"), QStringLiteral("2"));
     driver_->get<QComboBox>(QStringLiteral("Combo1"))->setCurrentText(QStringLiteral("9600"));
     FakeNode node(*peer_);
     driver_->click(button);
     node.serveOne(); // echoes the write
-    QTRY_COMPARE(driver_->text(QStringLiteral("Text8")), QStringLiteral("02"));
+    // Closed and opened once: the history is the one Connected line.
+    QTRY_VERIFY(driver_->historyLines().first().endsWith(u" Connected"));
+    QCOMPARE(driver_->historyLines().size(), 1);
 
     QVERIFY(driver_->portOpen());
     QCOMPARE(driver_->caption(QStringLiteral("Command1")), QStringLiteral("Disconnect"));
-    QCOMPARE(driver_->shown(QStringLiteral("Combo2")), QStringLiteral("9600"));
-    QCOMPARE(driver_->window.controls().MSComm1->settings(), QStringLiteral("9600,n,8,1"));
-    // Closed and opened once: the history is the one Connected line.
-    const QStringList history = driver_->historyLines();
-    QCOMPARE(history.size(), 1);
-    QVERIFY(history.first().endsWith(u" Connected"));
+    QCOMPARE(driver_->text(QStringLiteral("Text8")), deviceId);
+    QCOMPARE(driver_->window.controls().MSComm1->settings(), settings);
+    QVERIFY2(driver_->status().contains(u"reconnected"), qPrintable(driver_->status()));
 
     // The new line works, with the new device ID.
     driver_->click(QStringLiteral("Command54"));
-    QCOMPARE(peer_->read(8), withCrc("020300020001"));
+    QCOMPARE(peer_->read(8), nextRead);
+}
 
-    // While the code stays 8 or 9, any write echo reconnects again, however the write was sent.
-    if (button == u"Command5") {
-        driver_->setText(QStringLiteral("Text4"), QStringLiteral("1"));
-        driver_->window.transmitter().pendingRequest = 8;
-        driver_->click(QStringLiteral("Command57"));
-        node.serveOne();
-        QTRY_COMPARE(driver_->historyLines().size(), 1);
-        QVERIFY(driver_->portOpen());
-    }
+void ConfigRequestsTest::onlyTheSettingsWritesOwnEchoSwitchesTheWindow() {
+    FakeNode node(*peer_);
+    driver_->click(QStringLiteral("Command5")); // Setup Baudrate: 01, 115200
+    QCOMPARE(peer_->read(8), withCrc("010600000107"));
+    QTest::qWait(1100); // the device never confirms
+    // The technician changes the device's settings on the page but does not send them.
+    driver_->setText(QStringLiteral("Text14"), QStringLiteral("2A"));
+    driver_->get<QComboBox>(QStringLiteral("Combo1"))->setCurrentText(QStringLiteral("9600"));
+    driver_->setText(QStringLiteral("Text4"), QStringLiteral("1"));
+    driver_->click(QStringLiteral("Command57")); // Write Status
+    node.serveOne();
+    QVERIFY(driver_->waitForReceivedLines(1));
+    QTest::qWait(50);
+    QVERIFY(driver_->portOpen());
+    QCOMPARE(driver_->text(QStringLiteral("Text8")), QStringLiteral("01"));
+    QCOMPARE(driver_->window.controls().MSComm1->settings(), QStringLiteral("115200,n,8,1"));
+    QCOMPARE(driver_->historyLines().size(), 4); // Connected, two requests, the echo
 }
 
 void ConfigRequestsTest::rejectedSettingsWriteKeepsTheConnection() {

@@ -16,7 +16,7 @@ class FaultInjectionTest : public QObject {
 private slots:
     void cleanup();
     void deviceVanishingMidSequenceDisconnectsOnce();
-    void lateReplyIsDecodedWhenItComes();
+    void slowRepliesAreEachDecodedForTheirOwnRequest();
     void silentDeviceLeavesTheWindowUsable();
     void spoiltCrcIsLoggedAsItArrived();
     void wrongRepliesAreLoggedAndTheNextGoodOneDecoded_data();
@@ -83,27 +83,38 @@ void FaultInjectionTest::deviceVanishingMidSequenceDisconnectsOnce() {
     QCOMPARE(history.filter(QStringLiteral(" receive ")).size(), 3); // kept, not cleared
 }
 
-void FaultInjectionTest::lateReplyIsDecodedWhenItComes() {
+void FaultInjectionTest::slowRepliesAreEachDecodedForTheirOwnRequest() {
     connectToDevsim({"--delay", "400"});
     driver_->click(QStringLiteral("Command54")); // Get
-    // Meanwhile the window goes on working: another request leaves at once.
+    // The second request waits for the first one's reply: the line is half duplex.
     driver_->click(QStringLiteral("Command56"));
-    QCOMPARE(driver_->historyLines().filter(QStringLiteral(" send ")).size(), 2);
+    QCOMPARE(driver_->historyLines().filter(QStringLiteral(" send ")).size(), 1);
     QVERIFY(QTest::qWaitFor([&] { return driver_->receivedLines() == 2; }, 3000));
-    // Both replies are decoded under the code of the last read sent: the status read.
+    QCOMPARE(driver_->historyLines().filter(QStringLiteral(" send ")).size(), 2);
+    QCOMPARE(driver_->text(QStringLiteral("Text54")),
+             QStringLiteral("ESP32-Brelin_8DI_8DO_8AI_300V"));
     QCOMPARE(driver_->text(QStringLiteral("Text3")), QStringLiteral("0"));
     QVERIFY(driver_->portOpen());
 }
 
 void FaultInjectionTest::silentDeviceLeavesTheWindowUsable() {
     connectToDevsim({"--silent"});
-    for (const char* button : {"Command54", "Command56", "Command35", "Command11", "Command19"})
-        driver_->click(QString::fromLatin1(button));
-    QTest::qWait(300);
+    driver_->setText(QStringLiteral("Text2"), QStringLiteral("60000"));
+    driver_->click(QStringLiteral("Command54"));
+    driver_->click(QStringLiteral("Command33")); // node parameters: empties appTxDutyCycle
+    QCOMPARE(driver_->text(QStringLiteral("Text2")), QString());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return driver_->status().startsWith(u"No reply from device 01 to Read node"); },
+        4000));
+    QCOMPARE(driver_->status(),
+             QStringLiteral("No reply from device 01 to Read node parameters within 1000 ms"));
     QCOMPARE(driver_->receivedLines(), 0);
-    QCOMPARE(driver_->historyLines().filter(QStringLiteral(" send ")).size(), 5);
+    QCOMPARE(driver_->historyLines().filter(QStringLiteral(" send ")).size(), 2);
     QVERIFY(driver_->portOpen());
-    QCOMPARE(driver_->text(QStringLiteral("Text54")), QString());
+    // What the box held before the read is back; nothing was resent.
+    QCOMPARE(driver_->text(QStringLiteral("Text2")), QStringLiteral("60000"));
+    QTest::qWait(200);
+    QCOMPARE(driver_->historyLines().filter(QStringLiteral(" send ")).size(), 2);
 }
 
 void FaultInjectionTest::spoiltCrcIsLoggedAsItArrived() {
@@ -152,18 +163,21 @@ void FaultInjectionTest::mergedRepliesAreEachTakenOnce() {
     connectToPeer();
     PtyPeer& peer = peerWindow_->peer;
     driver_->click(QStringLiteral("Command54"));
-    driver_->click(QStringLiteral("Command56"));
-    peer.read(16);
+    peer.read(8);
+    // The answer and a second reply that nothing asked for, in one chunk.
     peer.write(withCrc("0103020a05") + withCrc("0103024200"));
     QVERIFY(driver_->waitForReceivedLines(2));
     QTest::qWait(50);
     QCOMPARE(driver_->receivedLines(), 2);
-    const QStringList history = driver_->historyLines();
-    QCOMPARE(loggedHex(history.at(0)),
+    const QStringList receives = driver_->historyLines().filter(QStringLiteral(" receive "));
+    QCOMPARE(loggedHex(receives.at(0)),
              QString::fromLatin1(withCrc("0103024200").toHex().toUpper()));
-    QCOMPARE(loggedHex(history.at(1)),
+    QCOMPARE(loggedHex(receives.at(1)),
              QString::fromLatin1(withCrc("0103020a05").toHex().toUpper()));
-    QCOMPARE(driver_->text(QStringLiteral("Text3")), QStringLiteral("42"));
+    QCOMPARE(driver_->text(QStringLiteral("Text54")),
+             QStringLiteral("ESP32-Brelin_8DI_8DO_8AI_300V"));
+    QCOMPARE(driver_->text(QStringLiteral("Text23")), QStringLiteral("2565"));
+    QVERIFY2(driver_->status().contains(u"no request waited for"), qPrintable(driver_->status()));
 }
 
 void FaultInjectionTest::splitReplyIsTakenOnce() {

@@ -1,6 +1,8 @@
 #include "connected_window.h"
+#include "fake_node.h"
 #include "io_panel/analog_sequences.h"
 #include "io_panel/automatic_test.h"
+#include "link/device_session.h"
 #include "main_window/lamp.h"
 #include "modbus_bytes.h"
 #include "serial/comm_port.h"
@@ -24,20 +26,31 @@ private slots:
     void automaticTestAndRampShareTheirStep();
     void ticksWhileClosedDoNotAdvance();
 
+    void tickWhileTheLastRequestWaitsIsSkipped();
+
 private:
-    // The frame that one tick sends, and the history just after it.
+    // The frame that one tick sends, once the device has answered it (a sequence waits for its
+    // last request before its next step).
     QByteArray tick(void (AutomaticTest::*handler)());
     QByteArray tick(void (AnalogSequences::*handler)());
+    QByteArray answerOneRequest();
 };
 
 QByteArray SequencesTest::tick(void (AutomaticTest::*handler)()) {
     (driver_->window.automaticTest().*handler)();
-    return peer_->read(8);
+    return answerOneRequest();
 }
 
 QByteArray SequencesTest::tick(void (AnalogSequences::*handler)()) {
     (driver_->window.analogSequences().*handler)();
-    return peer_->read(8);
+    return answerOneRequest();
+}
+
+QByteArray SequencesTest::answerOneRequest() {
+    const QByteArray request = FakeNode(*peer_).serveOne();
+    if (!QTest::qWaitFor([this] { return !driver_->window.session().waiting(); }, 2000))
+        qWarning("the answer to %s was not taken", request.toHex().constData());
+    return request;
 }
 
 void SequencesTest::automaticTestCycles() {
@@ -51,15 +64,15 @@ void SequencesTest::automaticTestCycles() {
         for (int n = 0; n < 8; ++n) {
             const QByteArray sent = tick(&AutomaticTest::Timer1_Timer);
             QCOMPARE(sent, withCrc(QByteArray("0105002").append(char('0' + n)).append(value)));
-            if (n == 0) // the history was cleared just before this frame
-                QCOMPARE(driver_->historyLines().size(), 1);
+            if (n == 0) // the history was cleared just before this frame and its answer
+                QCOMPARE(driver_->historyLines().size(), 2);
             QCOMPARE(driver_->caption(QString::fromLatin1(buttons[n])),
                      QStringLiteral("DO_%1 %2").arg(n).arg(cycle == 0 ? "OFF" : "ON"));
         }
         driver_->window.transmitter().pendingRequest = 0;
         QCOMPARE(tick(&AutomaticTest::Timer1_Timer), withCrc("0103001c0001"));
         QCOMPARE(driver_->window.transmitter().pendingRequest, qint16(10));
-        QCOMPARE(driver_->historyLines().size(), 9);
+        QCOMPARE(driver_->historyLines().size(), 18);
     }
     QVERIFY(driver_->window.controls().Timer1->isActive());
 }
@@ -86,7 +99,7 @@ void SequencesTest::outputRampCycles() {
     driver_->setText(QStringLiteral("Text61"), QStringLiteral("50")); // not until a restart
 
     QCOMPARE(tick(&AnalogSequences::Timer2_Timer), withCrc("010600140000"));
-    QCOMPARE(driver_->historyLines().size(), 1);
+    QCOMPARE(driver_->historyLines().size(), 2);
     QCOMPARE(tick(&AnalogSequences::Timer2_Timer), withCrc("010600180000"));
     QCOMPARE(driver_->text(QStringLiteral("Text57")), QStringLiteral("0"));
     QCOMPARE(tick(&AnalogSequences::Timer2_Timer), withCrc("0106001403e8"));
@@ -99,9 +112,9 @@ void SequencesTest::outputRampCycles() {
     QCOMPARE(tick(&AnalogSequences::Timer2_Timer), withCrc("010600142710"));
     QCOMPARE(tick(&AnalogSequences::Timer2_Timer), withCrc("010600182710"));
     QCOMPARE(driver_->text(QStringLiteral("Text60")), QStringLiteral("20000"));
-    QCOMPARE(driver_->historyLines().size(), 22);
+    QCOMPARE(driver_->historyLines().size(), 44);
     QCOMPARE(tick(&AnalogSequences::Timer2_Timer), withCrc("010600140000"));
-    QCOMPARE(driver_->historyLines().size(), 1);
+    QCOMPARE(driver_->historyLines().size(), 2);
     QCOMPARE(driver_->window.controls().Timer2->interval(), 2000);
 
     driver_->click(QStringLiteral("Command68"));
@@ -145,7 +158,7 @@ void SequencesTest::analogAutoReadCycles() {
         QCOMPARE(sent, withCrc(QByteArray("0103").append(address).append("0001")));
         QCOMPARE(driver_->window.transmitter().pendingRequest, qint16(code));
     }
-    QCOMPARE(driver_->historyLines().size(), 1); // cleared at the start of the second cycle
+    QCOMPARE(driver_->historyLines().size(), 2); // cleared at the start of the second cycle
     driver_->click(QStringLiteral("Command83"));
     QCOMPARE(driver_->caption(QStringLiteral("Command83")), QStringLiteral("AI Auto read"));
     QVERIFY(!driver_->window.controls().Timer3->isActive());
@@ -180,12 +193,26 @@ void SequencesTest::ticksWhileClosedDoNotAdvance() {
     QVERIFY(ui.Timer1->isActive());
     QVERIFY(ui.Timer3->isActive());
 
-    // Disconnecting stops the automatic test but not the AI read, which resumes on reconnect.
+    // Disconnecting stops every sequence: nothing resumes by itself on reconnect.
     ui.MSComm1->setPortOpen(true);
     driver_->click(QStringLiteral("Command1"));
     QVERIFY(!ui.Timer1->isActive());
-    QVERIFY(ui.Timer3->isActive());
-    QVERIFY(driver_->connectPort());
+    QVERIFY(!ui.Timer3->isActive());
+    QCOMPARE(driver_->caption(QStringLiteral("Command83")), QStringLiteral("AI Auto read"));
+}
+
+void SequencesTest::tickWhileTheLastRequestWaitsIsSkipped() {
+    driver_->click(QStringLiteral("Command83"));
+    auto& sequences = driver_->window.analogSequences();
+    sequences.Timer3_Timer();
+    QCOMPARE(peer_->read(8), withCrc("010300040001")); // V_0, not answered yet
+    const qint16 step = driver_->window.sequenceSteps().aiReadStep;
+    sequences.Timer3_Timer();
+    sequences.Timer3_Timer();
+    QCOMPARE(peer_->readFor(50), QByteArray());
+    QCOMPARE(driver_->window.sequenceSteps().aiReadStep, step);
+    peer_->write(withCrc("0103020000"));
+    QVERIFY(driver_->waitForReceivedLines(1));
     QCOMPARE(tick(&AnalogSequences::Timer3_Timer), withCrc("010300080001")); // V_1
 }
 

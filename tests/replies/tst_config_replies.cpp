@@ -30,7 +30,8 @@ private slots:
     void replyDecoding_data();
     void replyDecoding();
     void exceptionReplyIsLoggedAndDoesNotSpoilTheNext();
-    void replyFromAnotherDeviceOrWithABadCrcIsDecodedAlike();
+    void spoiltOrForeignRepliesAreLoggedButNotDecoded_data();
+    void spoiltOrForeignRepliesAreLoggedButNotDecoded();
 };
 
 void ConfigRepliesTest::replyDecoding_data() {
@@ -153,13 +154,32 @@ void ConfigRepliesTest::exceptionReplyIsLoggedAndDoesNotSpoilTheNext() {
     QCOMPARE(loggedHex(history[2]).size(), 10); // the exception reply's line, below the request
 }
 
-void ConfigRepliesTest::replyFromAnotherDeviceOrWithABadCrcIsDecodedAlike() {
+void ConfigRepliesTest::spoiltOrForeignRepliesAreLoggedButNotDecoded_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("said");
+    QByteArray badCrc = withCrc("0103020a00");
+    badCrc[6] = char(badCrc[6] ^ 0x01);
+    QTest::newRow("bad CRC") << badCrc << "garbled";
+    QTest::newRow("another device") << withCrc("0703020a00") << "from device 07 was ignored";
+    QTest::newRow("another device, bad CRC")
+        << QByteArray::fromHex("0703020a000000") << "does not answer Get";
+    QTest::newRow("another request's reply")
+        << withCrc("010306020800000000") << "does not answer Get";
+}
+
+void ConfigRepliesTest::spoiltOrForeignRepliesAreLoggedButNotDecoded() {
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, said);
+    driver_->setText(QStringLiteral("Text54"), QStringLiteral("before"));
     driver_->click(QStringLiteral("Command54"));
     peer_->read(8);
-    peer_->write(QByteArray::fromHex("0703020a000000")); // device 07, CRC 0000
+    peer_->write(reply);
     QVERIFY(driver_->waitForReceivedLines(1));
-    QCOMPARE(driver_->text(QStringLiteral("Text54")),
-             QStringLiteral("ESP32-Brelin_8DI_8DO_8AI_300V"));
+    QCOMPARE(loggedHex(driver_->historyLines().constFirst()),
+             QString::fromLatin1(reply.toHex().toUpper()));
+    QCOMPARE(driver_->text(QStringLiteral("Text54")), QStringLiteral("before"));
+    QCOMPARE(driver_->text(QStringLiteral("Text23")), QStringLiteral("00000"));
+    QVERIFY2(driver_->status().contains(said), qPrintable(driver_->status()));
 }
 
 QTEST_MAIN(ConfigRepliesTest)

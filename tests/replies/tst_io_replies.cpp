@@ -2,6 +2,7 @@
 #include "main_window/lamp.h"
 #include "modbus_bytes.h"
 #include "replies/io_decoders.h"
+#include "serial/composer.h"
 #include "serial/transmitter.h"
 
 #include <QTest>
@@ -81,7 +82,14 @@ void IoRepliesTest::replyDecoding() {
     QFETCH(int, pendingRequest);
     QFETCH(QByteArray, reply);
     QFETCH(QStringList, expected);
+    // A hand-made read from the composer, which sets no code of its own, asks for as many
+    // registers as the reply carries; its reply is decoded under the code in force.
     driver_->window.transmitter().pendingRequest = qint16(pendingRequest);
+    const int registers = quint8(reply[2]) / 2;
+    driver_->setText(QStringLiteral("Text11"),
+                     QStringLiteral("%1").arg(registers, 4, 10, QChar(u'0')));
+    driver_->window.composer().Command3_Click();
+    QCOMPARE(peer_->read(8).size(), 8);
     peer_->write(reply);
     QVERIFY(driver_->waitForReceivedLines(1));
     const QStringList wrong = driver_->mismatches(expected);

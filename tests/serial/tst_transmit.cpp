@@ -1,4 +1,5 @@
 #include "connected_window.h"
+#include "modbus_bytes.h"
 #include "pty_peer.h"
 #include "serial/composer.h"
 #include "serial/traffic_log.h"
@@ -52,13 +53,17 @@ void TransmitTest::sentFrameIsLoggedThenWritten() {
 
 void TransmitTest::newestLineGoesOnTop() {
     driver_->window.composer().Command3_Click();
+    QCOMPARE(peer_->read(8).size(), 8);
+    peer_->write(withCrc("0103020001"));
+    QVERIFY(driver_->waitForReceivedLines(1));
     driver_->setText(QStringLiteral("Text11"), QStringLiteral("0002"));
     driver_->window.composer().Command3_Click();
     const QStringList history = driver_->historyLines();
-    QCOMPARE(history.size(), 3);
+    QCOMPARE(history.size(), 4);
     QCOMPARE(loggedHex(history[0]).left(12), QStringLiteral("010300040002"));
-    QCOMPARE(loggedHex(history[1]).left(12), QStringLiteral("010300040001"));
-    QVERIFY(history[2].endsWith(u" Connected"));
+    QCOMPARE(loggedHex(history[1]), QStringLiteral("01030200017984"));
+    QCOMPARE(loggedHex(history[2]).left(12), QStringLiteral("010300040001"));
+    QVERIFY(history[3].endsWith(u" Connected"));
 }
 
 void TransmitTest::longFrameLogsHeaderAndPayloadButWritesAll39Bytes_data() {

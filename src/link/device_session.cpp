@@ -1,0 +1,108 @@
+#include "link/device_session.h"
+
+#include "serial/comm_port.h"
+
+#include <algorithm>
+
+namespace {
+
+// A broadcast gets no reply, but the devices need a moment before the next request.
+constexpr int kBroadcastTurnaroundMs = 100;
+
+} // namespace
+
+DeviceSession::DeviceSession(CommPort& port, QObject* parent) : QObject(parent), port_(port) {
+    replyTimer_.setSingleShot(true);
+    connect(&replyTimer_, &QTimer::timeout, this, &DeviceSession::replyTimedOut);
+    connect(&port_, &CommPort::portClosed, this, &DeviceSession::abandonAll);
+}
+
+quint64 DeviceSession::submit(Request request) {
+    if (qsizetype(queued_.size()) >= kMostWaiting)
+        return 0;
+    request.ticket = ++lastTicket_;
+    const quint64 ticket = request.ticket;
+    queued_.push_back(std::move(request));
+    if (!onLine_ && !nextScheduled_)
+        sendNext();
+    return ticket;
+}
+
+bool DeviceSession::isPending(quint64 ticket) const {
+    if (onLine_ && onLine_->ticket == ticket)
+        return true;
+    return std::any_of(queued_.begin(), queued_.end(),
+                       [ticket](const Request& r) { return r.ticket == ticket; });
+}
+
+DeviceSession::Received DeviceSession::take(const QByteArray& reply) {
+    const ReplyVerdict verdict = judgeReply(waiting(), reply);
+    Received received{verdict, onLine_};
+    if (endsWait(verdict)) {
+        finish(verdict == ReplyVerdict::Answer      ? Outcome::Answered
+               : verdict == ReplyVerdict::Exception ? Outcome::Exception
+                                                    : Outcome::Garbled,
+               reply);
+    }
+    return received;
+}
+
+void DeviceSession::abandonAll() {
+    replyTimer_.stop();
+    std::deque<Request> dropped;
+    dropped.swap(queued_);
+    if (onLine_)
+        dropped.push_front(*std::exchange(onLine_, std::nullopt));
+    for (const Request& request : dropped)
+        emit finished(request, Outcome::Abandoned, {});
+}
+
+void DeviceSession::sendNext() {
+    nextScheduled_ = false;
+    if (onLine_ || queued_.empty())
+        return;
+    if (!port_.portOpen()) {
+        abandonAll();
+        return;
+    }
+    onLine_ = std::move(queued_.front());
+    queued_.pop_front();
+    emit sent(*onLine_);
+    if (!port_.output(onLine_->frame)) {
+        finish(Outcome::WriteFailed);
+        return;
+    }
+    // The time-out runs from the request's last byte on the line.
+    const int wireMs = reply_framing::wireTimeMs(onLine_->frame.size(), port_.baudRate());
+    if (!onLine_->awaitsReply()) {
+        QTimer::singleShot(wireMs + kBroadcastTurnaroundMs, this, [this, ticket = onLine_->ticket] {
+            if (onLine_ && onLine_->ticket == ticket)
+                finish(Outcome::NotAwaited);
+        });
+        return;
+    }
+    replyTimer_.start(wireMs + replyTimeoutMs_);
+}
+
+void DeviceSession::scheduleNext() {
+    // After the reply in hand has been logged and decoded, so that the history reads in order.
+    if (nextScheduled_ || queued_.empty())
+        return;
+    nextScheduled_ = true;
+    QMetaObject::invokeMethod(this, &DeviceSession::sendNext, Qt::QueuedConnection);
+}
+
+void DeviceSession::replyTimedOut() {
+    // A head that has not completed by now never will: it goes to the receive handler as it is,
+    // judged against the request it was meant to answer.
+    port_.releaseUnframed();
+    if (onLine_)
+        finish(Outcome::NoReply);
+}
+
+void DeviceSession::finish(Outcome outcome, const QByteArray& reply) {
+    replyTimer_.stop();
+    const Request request = *std::exchange(onLine_, std::nullopt);
+    emit finished(request, outcome, reply);
+    scheduleNext();
+}

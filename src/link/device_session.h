@@ -1,0 +1,79 @@
+#pragma once
+
+#include "link/reply_match.h"
+#include "link/request.h"
+#include "serial/reply_framing.h"
+
+#include <QObject>
+#include <QTimer>
+#include <deque>
+#include <optional>
+
+class CommPort;
+
+// One request on the line at a time, as a half-duplex RS-485 line needs: a request sent while
+// another waits for its reply goes out when that reply has come or its time-out has passed, in
+// order. Each reply is judged against the request it may answer.
+class DeviceSession : public QObject {
+    Q_OBJECT
+public:
+    enum class Outcome {
+        Answered,    // a good reply came
+        Exception,   // the device answered with an exception
+        Garbled,     // the device answered, but the reply was spoilt
+        NoReply,     // the reply time-out passed
+        NotAwaited,  // sent to all devices (ID 00): nobody answers
+        WriteFailed, // the port did not take the bytes
+        Abandoned,   // the port closed first
+    };
+    Q_ENUM(Outcome)
+
+    // Clicks can queue requests faster than a slow device answers; this many is plenty.
+    static constexpr qsizetype kMostWaiting = 32;
+
+    explicit DeviceSession(CommPort& port, QObject* parent = nullptr);
+
+    // Sends the request at once when the line is free, otherwise after those before it. Returns
+    // its ticket, or 0 when kMostWaiting requests already wait and it was not taken.
+    quint64 submit(Request request);
+
+    // Whether the request is still queued or waiting for its reply.
+    bool isPending(quint64 ticket) const;
+
+    // The request on the line, waiting for its reply.
+    const Request* waiting() const { return onLine_ ? &*onLine_ : nullptr; }
+
+    int replyTimeoutMs() const { return replyTimeoutMs_; }
+    void setReplyTimeoutMs(int ms) { replyTimeoutMs_ = ms; }
+
+    struct Received {
+        ReplyVerdict verdict;
+        std::optional<Request> request; // the request that waited, if any
+    };
+    // Judges one whole reply. A reply that ends the wait finishes its request, and the next
+    // request goes out once the caller has dealt with this reply.
+    Received take(const QByteArray& reply);
+
+    // Drops the request on the line and every queued one: the port closed.
+    void abandonAll();
+
+signals:
+    // The request is about to go on the line.
+    void sent(const Request& request);
+    // `reply` holds the reply that ended the wait, if one did.
+    void finished(const Request& request, DeviceSession::Outcome outcome, const QByteArray& reply);
+
+private:
+    void sendNext();
+    void scheduleNext();
+    void replyTimedOut();
+    void finish(Outcome outcome, const QByteArray& reply = {});
+
+    CommPort& port_;
+    std::deque<Request> queued_;
+    std::optional<Request> onLine_;
+    QTimer replyTimer_;
+    quint64 lastTicket_ = 0;
+    int replyTimeoutMs_ = reply_framing::kReplyTimeoutMs;
+    bool nextScheduled_ = false;
+};

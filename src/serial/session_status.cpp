@@ -1,0 +1,30 @@
+#include "serial/session_status.h"
+
+#include "link/session_reports.h"
+#include "serial/comm_port.h"
+#include "serial/traffic_log.h"
+
+#include <QStatusBar>
+
+SessionStatus::SessionStatus(DeviceSession& session, CommPort& port, TrafficLog& log,
+                             QStatusBar* statusBar, QObject* parent)
+    : QObject(parent), session_(session), port_(port), log_(log), statusBar_(statusBar) {
+    connect(&session_, &DeviceSession::sent, this, &SessionStatus::sent);
+    connect(&session_, &DeviceSession::finished, this, &SessionStatus::finished);
+}
+
+void SessionStatus::sent(const Request& request) {
+    const QByteArrayView frame(request.frame);
+    const qsizetype shown = request.loggedSize < 0 ? frame.size() : request.loggedSize;
+    if (shown > 0)
+        log_.logFrame(QStringLiteral(" send "), frame.first(shown), request.hidden);
+    statusBar_->showMessage(session_reports::sentReport(request));
+}
+
+void SessionStatus::finished(const Request& request, DeviceSession::Outcome outcome,
+                             const QByteArray& reply) {
+    const QString report = session_reports::outcomeReport(
+        request, outcome, reply, session_.replyTimeoutMs(), port_.errorString());
+    if (!report.isEmpty())
+        statusBar_->showMessage(report);
+}
