@@ -3,8 +3,10 @@
 #include "io_panel/automatic_test.h"
 #include "modbus_bytes.h"
 
+#include <QCheckBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <ctime>
 #include <memory>
 
@@ -17,6 +19,7 @@ private slots:
     void cleanup();
     void deviceVanishingMidSequenceDisconnectsOnce();
     void slowRepliesAreEachDecodedForTheirOwnRequest();
+    void readsClickedAtOnceEachFillTheirOwnBox();
     void silentDeviceLeavesTheWindowUsable();
     void spoiltCrcIsLoggedAsItArrived();
     void wrongRepliesAreLoggedAndTheNextGoodOneDecoded_data();
@@ -61,7 +64,9 @@ double FaultInjectionTest::cpuMsWhileIdle(int ms) {
 
 void FaultInjectionTest::deviceVanishingMidSequenceDisconnectsOnce() {
     connectToDevsim();
-    driver_->click(QStringLiteral("Command7")); // Auto test
+    driver_->click(QStringLiteral("Command7"));  // Auto test
+    driver_->click(QStringLiteral("Command68")); // Auto VO/AO
+    driver_->click(QStringLiteral("Command83")); // AI Auto read
     AutomaticTest& test = driver_->window.automaticTest();
     for (int step = 0; step < 3; ++step) {
         test.Timer1_Timer();
@@ -70,8 +75,14 @@ void FaultInjectionTest::deviceVanishingMidSequenceDisconnectsOnce() {
     devsimWindow_->device.kill();
     QTRY_VERIFY(!driver_->portOpen());
     QCOMPARE(driver_->caption(QStringLiteral("Command1")), QStringLiteral("Connect"));
+    // Every sequence stops: nothing drives an output until the technician starts it again.
+    const Controls& ui = driver_->window.controls();
     QCOMPARE(driver_->caption(QStringLiteral("Command7")), QStringLiteral("Auto test"));
-    QVERIFY(!driver_->window.controls().Timer1->isActive());
+    QCOMPARE(driver_->caption(QStringLiteral("Command68")), QStringLiteral("Auto VO/AO"));
+    QCOMPARE(driver_->caption(QStringLiteral("Command83")), QStringLiteral("AI Auto read"));
+    QVERIFY(!ui.Timer1->isActive());
+    QVERIFY(!ui.Timer2->isActive());
+    QVERIFY(!ui.Timer3->isActive());
 
     // Ticks that were already due find the port closed and send nothing.
     test.Timer1_Timer();
@@ -95,6 +106,24 @@ void FaultInjectionTest::slowRepliesAreEachDecodedForTheirOwnRequest() {
              QStringLiteral("ESP32-Brelin_8DI_8DO_8AI_300V"));
     QCOMPARE(driver_->text(QStringLiteral("Text3")), QStringLiteral("0"));
     QVERIFY(driver_->portOpen());
+}
+
+void FaultInjectionTest::readsClickedAtOnceEachFillTheirOwnBox() {
+    connectToDevsim({"--delay", "60"});
+    driver_->get<QCheckBox>(QStringLiteral("Check8"))->setChecked(true);
+    for (const char* button : {"Command23", "Command25", "Command11", "Command12", "Command13"})
+        driver_->click(QString::fromLatin1(button)); // appEui, appKey, V_0, V_1, V_2
+    QVERIFY(QTest::qWaitFor([&] { return driver_->receivedLines() == 5; }, 3000));
+    QCOMPARE(driver_->text(QStringLiteral("Text25")).size(), 16);
+    QCOMPARE(driver_->text(QStringLiteral("Text26")).size(), 32);
+    for (const char* box : {"Text15", "Text16", "Text17"})
+        QVERIFY2(driver_->text(QString::fromLatin1(box)) != u"00.000", box);
+    // In the history, each request is followed by its reply.
+    QStringList order = driver_->historyLines();
+    std::reverse(order.begin(), order.end());
+    order.removeFirst(); // Connected
+    for (qsizetype i = 0; i < order.size(); ++i)
+        QVERIFY2(order[i].contains(i % 2 ? u" receive " : u" send "), qPrintable(order[i]));
 }
 
 void FaultInjectionTest::silentDeviceLeavesTheWindowUsable() {

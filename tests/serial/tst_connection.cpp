@@ -32,6 +32,8 @@ private slots:
     void refusedConnects_data();
     void refusedConnects();
     void vanishedDeviceLeavesTheWindowDisconnected();
+    void buttonsOnAClosedPortSaySo_data();
+    void buttonsOnAClosedPortSaySo();
     void typingInThePortListRefillsIt();
 
 private:
@@ -149,6 +151,24 @@ void ConnectionTest::vanishedDeviceLeavesTheWindowDisconnected() {
     QTest::qWait(300);
     QVERIFY(1000.0 * double(std::clock() - before) / CLOCKS_PER_SEC < 150);
     QCOMPARE(driver.historyLines().size(), history.size());
+}
+
+void ConnectionTest::buttonsOnAClosedPortSaySo_data() {
+    QTest::addColumn<QString>("button");
+    for (const char* button : {"Command54", "Command56", "Command57", "Command5", "Command6",
+                               "Command26", "Command33", "Command35", "Command11", "Command21",
+                               "Command19", "Command65", "Command7", "Command68", "Command83"})
+        QTest::newRow(button) << QString::fromLatin1(button);
+}
+
+void ConnectionTest::buttonsOnAClosedPortSaySo() {
+    QFETCH(QString, button);
+    WindowDriver driver;
+    driver.click(button);
+    QCOMPARE(driver.status(),
+             QStringLiteral("The port is closed: press Connect first; nothing was sent"));
+    QCOMPARE(peer_->readFor(20), QByteArray());
+    QCOMPARE(driver.historyLines(), QStringList{QString()});
 }
 
 void ConnectionTest::typingInThePortListRefillsIt() {

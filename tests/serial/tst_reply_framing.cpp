@@ -8,6 +8,8 @@ class ReplyFramingTest : public QObject {
 private slots:
     void completeReplyLength_data();
     void completeReplyLength();
+    void awaitsMoreBytes_data();
+    void awaitsMoreBytes();
     void quietGapCoversAtLeastThreeAndAHalfCharacters();
 };
 
@@ -31,6 +33,27 @@ void ReplyFramingTest::completeReplyLength() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, length);
     QCOMPARE(int(reply_framing::completeReplyLength(bytes)), length);
+}
+
+void ReplyFramingTest::awaitsMoreBytes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("awaits");
+    const QByteArray read = withCrc("01030205dc");
+    QTest::newRow("the ID alone") << read.first(1) << true;
+    QTest::newRow("a read's head before its count") << read.first(2) << true;
+    QTest::newRow("a read one byte short") << read.first(6) << true;
+    QTest::newRow("a whole read") << read << false;
+    QTest::newRow("an echo's head") << withCrc("010600140000").first(5) << true;
+    QTest::newRow("an exception's head") << withCrc("018302").first(3) << true;
+    QTest::newRow("unknown function: no length to wait for")
+        << QByteArray::fromHex("014101") << false;
+    QTest::newRow("whole length with a bad CRC") << QByteArray::fromHex("01030205dc0000") << false;
+}
+
+void ReplyFramingTest::awaitsMoreBytes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, awaits);
+    QCOMPARE(reply_framing::awaitsMoreBytes(bytes), awaits);
 }
 
 void ReplyFramingTest::quietGapCoversAtLeastThreeAndAHalfCharacters() {
