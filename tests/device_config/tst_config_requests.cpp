@@ -15,6 +15,37 @@ QByteArray longWrite(const char* headerHex, const char* payloadHex) {
     return frame.leftJustified(39, '\0');
 }
 
+// Every check box that a write carries: the box, the read whose reply can grey it, that reply
+// with every box greyed, the write, and the byte of the write that carries the box's state.
+void addCheckBoxRows() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QByteArray>("greyingReply");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<int>("byte");
+    const QByteArray node =
+        FakeNode::longReadReply(0x244, QByteArray::fromHex("0000ea60020502020202"));
+    const QByteArray bridge = FakeNode::longReadReply(0x248, QByteArray::fromHex("031c"
+                                                                                 "02010400010002"
+                                                                                 "02010400010002"
+                                                                                 "02010400010002"
+                                                                                 "02010400010002"));
+    QTest::newRow("OTAA active") << "Check1"
+                                 << "Command33" << node << "Command34" << 14;
+    QTest::newRow("ADR active") << "Check2"
+                                << "Command33" << node << "Command34" << 15;
+    QTest::newRow("Tx Confirm") << "Check3"
+                                << "Command33" << node << "Command34" << 17;
+    QTest::newRow("Command1 enable") << "Check4"
+                                     << "Command35" << bridge << "Command36" << 10;
+    QTest::newRow("Command2 enable") << "Check5"
+                                     << "Command35" << bridge << "Command36" << 17;
+    QTest::newRow("Command3 enable") << "Check6"
+                                     << "Command35" << bridge << "Command36" << 24;
+    QTest::newRow("Command4 enable") << "Check7"
+                                     << "Command35" << bridge << "Command36" << 31;
+}
+
 } // namespace
 
 // The requests of the configuration pages on the wire, the device's settings echo, and a
@@ -31,6 +62,10 @@ private slots:
     void nodeParametersWriteAndReadBack();
     void bridgeTableWriteAndReadBack();
     void longWriteCarriesWhatEarlierWritesLeft();
+    void clickTogglesBetweenClearAndTicked_data();
+    void clickTogglesBetweenClearAndTicked();
+    void clickOnABoxGreyedByAReplyTicksIt_data();
+    void clickOnABoxGreyedByAReplyTicksIt();
     void closedPortSendsNothing();
 };
 
@@ -284,6 +319,48 @@ void ConfigRequestsTest::longWriteCarriesWhatEarlierWritesLeft() {
     const QByteArray appEui = peer_->read(39);
     QCOMPARE(appEui.mid(16), appKey.mid(16)); // bytes 16..38 as the appKey write left them
     QCOMPARE(appEui.mid(8, 8), QByteArray::fromHex("3844913985441565"));
+}
+
+void ConfigRequestsTest::clickTogglesBetweenClearAndTicked_data() {
+    addCheckBoxRows();
+}
+
+void ConfigRequestsTest::clickTogglesBetweenClearAndTicked() {
+    QFETCH(QString, box);
+    QFETCH(QString, write);
+    QFETCH(int, byte);
+    driver_->set(box, QStringLiteral("0"));
+    for (const int code : {1, 0, 1}) {
+        driver_->click(box);
+        QCOMPARE(driver_->shown(box), QString::number(code));
+        driver_->click(write);
+        const QByteArray frame = peer_->read(39);
+        QCOMPARE(frame.size(), 39);
+        QCOMPARE(int(frame.at(byte)), code);
+    }
+}
+
+void ConfigRequestsTest::clickOnABoxGreyedByAReplyTicksIt_data() {
+    addCheckBoxRows();
+}
+
+void ConfigRequestsTest::clickOnABoxGreyedByAReplyTicksIt() {
+    QFETCH(QString, box);
+    QFETCH(QString, read);
+    QFETCH(QByteArray, greyingReply);
+    QFETCH(QString, write);
+    QFETCH(int, byte);
+    driver_->click(read);
+    QCOMPARE(peer_->read(8).size(), 8);
+    peer_->write(greyingReply);
+    QVERIFY(driver_->waitForReceivedLines(1));
+    QCOMPARE(driver_->shown(box), QStringLiteral("2"));
+    driver_->click(box);
+    QCOMPARE(driver_->shown(box), QStringLiteral("1"));
+    driver_->click(write);
+    const QByteArray frame = peer_->read(39);
+    QCOMPARE(frame.size(), 39);
+    QCOMPARE(int(frame.at(byte)), 1);
 }
 
 void ConfigRequestsTest::closedPortSendsNothing() {
