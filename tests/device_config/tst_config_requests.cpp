@@ -61,7 +61,8 @@ private slots:
     void credentialsWriteAndReadBack();
     void nodeParametersWriteAndReadBack();
     void bridgeTableWriteAndReadBack();
-    void longWriteCarriesWhatEarlierWritesLeft();
+    void longWritesPadWithZeros_data();
+    void longWritesPadWithZeros();
     void clickTogglesBetweenClearAndTicked_data();
     void clickTogglesBetweenClearAndTicked();
     void clickOnABoxGreyedByAReplyTicksIt_data();
@@ -311,14 +312,31 @@ void ConfigRequestsTest::bridgeTableWriteAndReadBack() {
     QCOMPARE(driver_->shown(QStringLiteral("Check7")), checkState);
 }
 
-void ConfigRequestsTest::longWriteCarriesWhatEarlierWritesLeft() {
-    driver_->click(QStringLiteral("Check8"));
-    driver_->click(QStringLiteral("Command26")); // appKey: 16 payload bytes
-    const QByteArray appKey = peer_->read(39);
-    driver_->click(QStringLiteral("Command24")); // appEui: 8 payload bytes
-    const QByteArray appEui = peer_->read(39);
-    QCOMPARE(appEui.mid(16), appKey.mid(16)); // bytes 16..38 as the appKey write left them
-    QCOMPARE(appEui.mid(8, 8), QByteArray::fromHex("3844913985441565"));
+void ConfigRequestsTest::longWritesPadWithZeros_data() {
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<QString>("later");
+    QTest::addColumn<int>("length"); // the later write's header and payload
+    QTest::newRow("appEui after appKey") << "Command26"
+                                         << "Command24" << 16;
+    QTest::newRow("node parameters after bridge table") << "Command36"
+                                                        << "Command34" << 18;
+    QTest::newRow("appKey after bridge table") << "Command36"
+                                               << "Command26" << 24;
+}
+
+void ConfigRequestsTest::longWritesPadWithZeros() {
+    QFETCH(QString, earlier);
+    QFETCH(QString, later);
+    QFETCH(int, length);
+    const QByteArray zeros(39 - length, '\0');
+    driver_->click(earlier);
+    const QByteArray before = peer_->read(39);
+    QCOMPARE(before.size(), 39);
+    QVERIFY(before.mid(length) != zeros); // the earlier write leaves bytes there to forget
+    driver_->click(later);
+    const QByteArray frame = peer_->read(39);
+    QCOMPARE(frame.size(), 39);
+    QCOMPARE(frame.mid(length), zeros);
 }
 
 void ConfigRequestsTest::clickTogglesBetweenClearAndTicked_data() {
