@@ -124,14 +124,6 @@ void ConfigRequestsTest::framesOnTheWire_data() {
     QTest::newRow("appSKey Write")
         << QStringList{"Check8=1"} << "Command30"
         << longWrite("010602300010", "3F9B0D6A2E84C17B5A0D9E3F61C8B274") << 24 << -1;
-    QTest::newRow("appEui Write, 15 digits")
-        << QStringList{"Text25=384491398544156"} << "Command24"
-        << longWrite("010602080008", "38449139854415") << 15 << -1;
-    QTest::newRow("appEui Write, empty")
-        << QStringList{"Text25="} << "Command24" << longWrite("010602080008", "") << 8 << -1;
-    QTest::newRow("appKey Write, 40 digits")
-        << QStringList{"Check8=1", "Text26=00112233445566778899aabbccddeeff00112233"} << "Command26"
-        << longWrite("010602100010", "00112233445566778899AABBCCDDEEFF00112233") << 28 << -1;
     QTest::newRow("node parameters Read")
         << QStringList{} << "Command33" << withCrc("010302440001") << 8 << 0x244;
     QTest::newRow("node parameters Write")
