@@ -1,4 +1,5 @@
 #include "connected_window.h"
+#include "fake_node.h"
 #include "serial/transmitter.h"
 
 #include <QTest>
@@ -12,6 +13,7 @@ class ConfigRefusalsTest : public ConnectedWindowTest {
 private slots:
     void refusedInput_data();
     void refusedInput();
+    void bridgeWriteWithNoBaudRateIsRefused();
 };
 
 void ConfigRefusalsTest::refusedInput_data() {
@@ -64,10 +66,30 @@ void ConfigRefusalsTest::refusedInput_data() {
          "16 hex digits; it needs exactly 32"},
         {"appSKey empty", "Text28", "", "Command30", "appSKey",
          "no hex digits; it needs exactly 32"},
-        {"bridge device ID above FF", "Text37", "100", "Command36", "Command2: Device ID",
+        {"bridge device ID above FF", "Text37", "100", "Command36",
+         "Command2 device ID \"100\" refused", "enter a hex number 01..F7"},
+        {"bridge device ID F8", "Text30", "F8", "Command36", "Command1 device ID \"F8\" refused",
+         "enter a hex number 01..F7"},
+        {"bridge device ID 00", "Text41", "00", "Command36", "Command3 device ID \"00\" refused",
+         "enter a hex number 01..F7"},
+        {"bridge device ID empty", "Text45", "", "Command36", "Command4 device ID \"\" refused",
+         "enter a hex number 01..F7"},
+        {"bridge device ID not hex", "Text37", "1G", "Command36",
+         "Command2 device ID \"1G\" refused", "enter a hex number 01..F7"},
+        {"bridge function above FF", "Text44", "1FF", "Command36",
+         "Command4 function \"1FF\" refused", "enter a hex number 00..FF"},
+        {"bridge function empty", "Text31", "", "Command36", "Command1 function \"\" refused",
          "enter a hex number 00..FF"},
-        {"bridge function above FF", "Text44", "1FF", "Command36", "Command4: Function",
-         "enter a hex number 00..FF"},
+        {"bridge address of five digits", "Text35", "12345", "Command36",
+         "Command2 address \"12345\" refused", "enter 1 to 4 hex digits"},
+        {"bridge address not hex", "Text32", "12G4", "Command36",
+         "Command1 address \"12G4\" refused", "enter 1 to 4 hex digits"},
+        {"bridge address empty", "Text39", "", "Command36", "Command3 address \"\" refused",
+         "enter 1 to 4 hex digits"},
+        {"bridge length/data of five digits", "Text42", "10000", "Command36",
+         "Command4 length/data \"10000\" refused", "enter 1 to 4 hex digits"},
+        {"bridge length/data with 0x", "Text33", "0x10", "Command36",
+         "Command1 length/data \"0x10\" refused", "enter 1 to 4 hex digits"},
     };
     for (const Row& r : rows) {
         QTest::newRow(r.tag) << QString::fromUtf8(r.field) << QString::fromUtf8(r.text)
@@ -105,6 +127,30 @@ void ConfigRefusalsTest::refusedInput() {
     QCOMPARE(driver_->text(QStringLiteral("Text10")), QStringLiteral("0004"));
     QVERIFY(ui.Timer1->isActive());
     QCOMPARE(driver_->caption(QStringLiteral("Command7")), QStringLiteral("Stop test"));
+}
+
+void ConfigRefusalsTest::bridgeWriteWithNoBaudRateIsRefused() {
+    // A bridge read that answers baud code 0 leaves the baud list without a selection.
+    driver_->click(QStringLiteral("Command35"));
+    QCOMPARE(peer_->read(8).size(), 8);
+    peer_->write(FakeNode::longReadReply(0x248, QByteArray::fromHex("001c")));
+    QVERIFY(driver_->waitForReceivedLines(1));
+    QCOMPARE(driver_->shown(QStringLiteral("Combo11")), QString());
+    const QStringList history = driver_->historyLines();
+
+    driver_->click(QStringLiteral("Command36"));
+    QVERIFY2(driver_->status().startsWith(u"Baudrate refused"), qPrintable(driver_->status()));
+    QVERIFY(driver_->status().contains(u"2400..115200"));
+    QVERIFY(driver_->status().contains(u"nothing was sent"));
+    QCOMPARE(peer_->readFor(30), QByteArray());
+    QCOMPARE(driver_->historyLines(), history);
+
+    // Once a rate is chosen, the write goes out with its code.
+    driver_->set(QStringLiteral("Combo11"), QStringLiteral("9600"));
+    driver_->click(QStringLiteral("Command36"));
+    const QByteArray frame = peer_->read(39);
+    QCOMPARE(frame.size(), 39);
+    QCOMPARE(frame.at(8), char(0x03));
 }
 
 QTEST_MAIN(ConfigRefusalsTest)
