@@ -11,15 +11,46 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <variant>
 
 namespace {
 
 constexpr int kBlockDigits = 60; // thirty payload bytes
+constexpr quint8 kFirstDeviceId = 0x01;
+constexpr quint8 kLastDeviceId = 0xF7; // the highest Modbus slave address
 
 struct RowBytes {
     quint8 deviceId;
     quint8 function;
 };
+
+// An address or length/data box: one 16-bit word of hex digits. More digits would be cut to the
+// first four and a non-digit would end the number, so either is refused rather than guessed at.
+bool isWordText(QStringView text) {
+    return text.size() <= 4 && hex_text::isHexDigits(text);
+}
+
+QString rowRefusal(std::size_t row, const char* box, const QString& typed, const char* accepts) {
+    return QStringLiteral("Command%1 %2 \"%3\" refused: %4; nothing was sent")
+        .arg(row + 1)
+        .arg(QLatin1String(box), typed, QLatin1String(accepts));
+}
+
+// The bytes of a row whose boxes can all be sent, or the refusal that names the first that
+// cannot.
+std::variant<RowBytes, QString> rowBytes(std::size_t r, const BridgeRowControls& row) {
+    const auto deviceId = hex_text::requestByte(row.deviceId->text());
+    if (!deviceId || *deviceId < kFirstDeviceId || *deviceId > kLastDeviceId)
+        return rowRefusal(r, "device ID", row.deviceId->text(), "enter a hex number 01..F7");
+    const auto function = hex_text::requestByte(row.function->text());
+    if (!function)
+        return rowRefusal(r, "function", row.function->text(), "enter a hex number 00..FF");
+    if (!isWordText(row.address->text()))
+        return rowRefusal(r, "address", row.address->text(), "enter 1 to 4 hex digits");
+    if (!isWordText(row.lengthOrData->text()))
+        return rowRefusal(r, "length/data", row.lengthOrData->text(), "enter 1 to 4 hex digits");
+    return RowBytes{*deviceId, *function};
+}
 
 } // namespace
 
@@ -38,21 +69,23 @@ void BridgeTable::Command36_Click() {
     const auto id = tx_.requestDeviceId();
     if (!id)
         return;
+    // A read that answered baud code 0 leaves the baud list without a selection, which would go
+    // out as code 0. Data bits, parity and stop bits always keep one: a read either picks one of
+    // their items or leaves them as they were.
+    if (ui_.Combo11->currentIndex() < 0) {
+        ui_.statusBar->showMessage(QStringLiteral("Baudrate refused: none is selected; choose one "
+                                                  "of 2400..115200; nothing was sent"));
+        return;
+    }
     const auto rows = bridgeRows(ui_);
     std::array<RowBytes, 4> wholeBytes{};
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto deviceId = hex_text::wholeFieldByte(rows[r].deviceId->text());
-        const auto function = hex_text::wholeFieldByte(rows[r].function->text());
-        if (!deviceId || !function) {
-            ui_.statusBar->showMessage(
-                QStringLiteral("Command%1: %2 \"%3\" refused: enter a hex number 00..FF; nothing "
-                               "was sent")
-                    .arg(r + 1)
-                    .arg(deviceId ? QStringLiteral("Function") : QStringLiteral("Device ID"))
-                    .arg(deviceId ? rows[r].function->text() : rows[r].deviceId->text()));
+        const auto bytes = rowBytes(r, rows[r]);
+        if (const auto* refusal = std::get_if<QString>(&bytes)) {
+            ui_.statusBar->showMessage(*refusal);
             return;
         }
-        wholeBytes[r] = {*deviceId, *function};
+        wholeBytes[r] = std::get<RowBytes>(bytes);
     }
     stopAutomaticTest(ui_);
     tx_.buildLongHeader(*id, QStringLiteral("0248"), QStringLiteral("001e"));

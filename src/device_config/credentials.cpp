@@ -11,11 +11,25 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <optional>
 
 namespace {
 
 QString addressText(const CredentialRow& row) {
     return QStringLiteral("%1").arg(row.address, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// Why `text` cannot be written as the value of `row`, or nothing when it can. The node stores
+// exactly the field's bytes: a shorter value would leave part of the field as whatever the frame
+// held, and a longer one has no place in the write.
+std::optional<QString> valueRefusal(const CredentialRow& row, const QString& text) {
+    if (!text.isEmpty() && !hex_text::isHexDigits(text))
+        return QStringLiteral("enter exactly %1 hex digits (0-9, A-F)").arg(row.digits);
+    if (text.size() != row.digits) {
+        const QString typed = text.isEmpty() ? QStringLiteral("no") : QString::number(text.size());
+        return QStringLiteral("%1 hex digits; it needs exactly %2").arg(typed).arg(row.digits);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -65,23 +79,13 @@ void Credentials::write(const CredentialRow& row) {
     if (!id)
         return;
     const QString text = (ui_.*row.box)->text();
-    const int digits = (ui_.*row.counter)->text().toInt();
-    if (digits / 2 > kLongPayloadMaxBytes) {
-        ui_.statusBar->showMessage(QStringLiteral("%1 refused: %2 digits; at most %3 hex digits "
-                                                  "fit one write; nothing was sent")
-                                       .arg(QLatin1String(row.name))
-                                       .arg(digits)
-                                       .arg(kLongPayloadMaxDigits));
-        return;
-    }
-    if (!text.isEmpty() && !hex_text::isHexDigits(text)) {
-        ui_.statusBar->showMessage(
-            QStringLiteral("%1 refused: enter hex digits only (0-9, A-F); nothing was sent")
-                .arg(QLatin1String(row.name)));
+    if (const auto refusal = valueRefusal(row, text)) {
+        ui_.statusBar->showMessage(QStringLiteral("%1 refused: %2; nothing was sent")
+                                       .arg(QLatin1String(row.name), *refusal));
         return;
     }
     stopAutomaticTest(ui_);
     tx_.buildLongHeader(*id, addressText(row), QLatin1String(row.countText));
-    fillPayloadFromHex(tx_.txLongFrame, text, digits / 2);
-    tx_.SendLongFrame(digits, row.secret && !keysShown(ui_));
+    fillPayloadFromHex(tx_.txLongFrame, text, row.digits / 2);
+    tx_.SendLongFrame(row.digits, row.secret && !keysShown(ui_));
 }

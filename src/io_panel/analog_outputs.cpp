@@ -1,5 +1,6 @@
 #include "io_panel/analog_outputs.h"
 
+#include "frame/modbus_functions.h"
 #include "frame/number_text.h"
 #include "io_panel/automatic_test_stop.h"
 #include "main_window/controls.h"
@@ -8,18 +9,31 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <cmath>
+
+// What one output's box takes: whole units of the output, up to its full scale.
+struct OutputScale {
+    const char* name;
+    const char* unit;
+    const char* unitWords;
+    const char* example; // how a value in the unit reads in the larger unit
+    qint64 highest;
+};
 
 namespace {
 
-constexpr quint8 kWriteRegister = 0x06;
+constexpr OutputScale kVoltage0{"VO0", "mV", "millivolts", "1500 means 1.5 V", 10000};
+constexpr OutputScale kVoltage1{"VO1", "mV", "millivolts", "1500 means 1.5 V", 10000};
+constexpr OutputScale kCurrent0{"AO0", "µA", "microamperes", "1500 means 1.5 mA", 20000};
+constexpr OutputScale kCurrent1{"AO1", "µA", "microamperes", "1500 means 1.5 mA", 20000};
 
 } // namespace
 
-std::optional<QString> outputValueText(const QString& typed) {
-    const auto value = number_text::roundedInRange(typed, 0, 0xFFFF);
-    if (!value)
+std::optional<QString> outputValueText(const QString& typed, qint64 highest) {
+    const auto value = number_text::parse(typed);
+    if (!value || *value != std::floor(*value) || *value < 0 || *value > double(highest))
         return std::nullopt;
-    return QStringLiteral("%1").arg(*value, 4, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("%1").arg(qint64(*value), 4, 16, QLatin1Char('0')).toUpper();
 }
 
 AnalogOutputs::AnalogOutputs(Controls& ui, Transmitter& tx, QObject* parent)
@@ -31,33 +45,42 @@ AnalogOutputs::AnalogOutputs(Controls& ui, Transmitter& tx, QObject* parent)
 }
 
 void AnalogOutputs::Command65_Click() {
-    setup(QStringLiteral("0014"), ui_.Text58);
+    setup(QStringLiteral("0014"), ui_.Text58, kVoltage0);
 }
 
 void AnalogOutputs::Command64_Click() {
-    setup(QStringLiteral("0018"), ui_.Text57);
+    setup(QStringLiteral("0018"), ui_.Text57, kVoltage1);
 }
 
 void AnalogOutputs::Command66_Click() {
-    setup(QStringLiteral("0015"), ui_.Text59);
+    setup(QStringLiteral("0015"), ui_.Text59, kCurrent0);
 }
 
 void AnalogOutputs::Command67_Click() {
-    setup(QStringLiteral("0019"), ui_.Text60);
+    setup(QStringLiteral("0019"), ui_.Text60, kCurrent1);
 }
 
-void AnalogOutputs::setup(const QString& address, QLineEdit* box) {
+void AnalogOutputs::setup(const QString& address, QLineEdit* box, const OutputScale& scale) {
     const auto id = tx_.requestDeviceId();
     if (!id)
         return;
-    const auto value = outputValueText(box->text());
+    const QString typed = box->text();
+    const auto value = outputValueText(typed, scale.highest);
     if (!value) {
+        // A fraction most likely means the value was typed in volts or milliamperes.
+        const auto number = number_text::parse(typed);
+        const bool fraction = number && *number != std::floor(*number);
+        const QString name = QString::fromUtf8(scale.name);
+        const QString hint = fraction ? QStringLiteral("%1 is in %2: %3; ")
+                                            .arg(name, QString::fromUtf8(scale.unit),
+                                                 QString::fromUtf8(scale.example))
+                                      : QString();
         ui_.statusBar->showMessage(
-            QStringLiteral("Output value \"%1\" refused: enter a number 0..65535 (mV for VO, µA "
-                           "for AO); nothing was sent")
-                .arg(box->text()));
+            QStringLiteral("%1 \"%2\" refused: %3enter whole %4 0..%5; nothing was sent")
+                .arg(name, typed, hint, QString::fromUtf8(scale.unitWords))
+                .arg(scale.highest));
         return;
     }
     stopAutomaticTest(ui_);
-    tx_.sendWrite(*id, kWriteRegister, address, *value);
+    tx_.sendWrite(*id, modbus::kWriteRegister, address, *value);
 }

@@ -6,6 +6,7 @@
 struct Controls;
 class QLineEdit;
 class Transmitter;
+struct OutputScale;
 
 // The two voltage outputs (millivolts) and two current outputs (microamperes), each set from its
 // value box with one register write.
@@ -20,12 +21,13 @@ public:
     void Command67_Click(); // "Setup AO1"
 
 private:
-    void setup(const QString& address, QLineEdit* box);
+    void setup(const QString& address, QLineEdit* box, const OutputScale& scale);
 
     Controls& ui_;
     Transmitter& tx_;
 };
 
-// The register text of a typed output value: the number rounded half to even, as four uppercase
-// hex digits (1500 gives 05DC); nothing when it is not a number or not in 0..65535.
-std::optional<QString> outputValueText(const QString& typed);
+// The register text of a typed output value: the whole number as four uppercase hex digits (1500
+// gives 05DC); nothing when it is not a whole number in 0..highest. A fraction is refused rather
+// than rounded: "1.5" was most likely meant as volts, not as 2 mV.
+std::optional<QString> outputValueText(const QString& typed, qint64 highest = 0xFFFF);

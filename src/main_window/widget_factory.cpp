@@ -20,6 +20,18 @@ template <typename W> W* named(W* widget, const char* name) {
     return widget;
 }
 
+// Tristate so that a reply can grey it, but a click only ever clears or ticks: QCheckBox would
+// step a clear box to greyed, and the write would then send 2 for what the user meant as 1.
+class ClickTogglesCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override {
+        setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+};
+
 } // namespace
 
 const ComboItems kBaudRatesByCode = {{"2400", 1},  {"4800", 2},  {"9600", 3},  {"14400", 4},
@@ -51,7 +63,7 @@ QComboBox* combo(QWidget* parent, const char* name, ComboItems items) {
 }
 
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption) {
-    auto* c = named(new QCheckBox(caption, parent), name);
+    auto* c = named(new ClickTogglesCheckBox(caption, parent), name);
     c->setTristate(true);
     return c;
 }

@@ -25,6 +25,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption);
 QLineEdit* textBox(QWidget* parent, const char* name, const QString& text);
 QPushButton* button(QWidget* parent, const char* name, const QString& caption);
 QComboBox* combo(QWidget* parent, const char* name, ComboItems items);
+// Tristate, so that a decoded reply can grey it; a click toggles between clear and ticked only.
 QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption);
 Lamp* lamp(QWidget* parent, const char* name);
 

@@ -110,6 +110,7 @@ void Transmitter::buildLongHeader(quint8 id, const QString& address, const QStri
     ui_.Text23->setText(count);
     const ShortFrame header =
         buildFromWorkingFields(id, modbus::kWriteRegister, ui_.Text23->text());
+    txLongFrame.fill(0); // no byte of an earlier write goes out past this one's payload
     std::copy(header.begin(), header.end(), txLongFrame.begin());
 }
 

@@ -56,8 +56,8 @@ public:
     quint64 sendWrite(quint8 id, quint8 function, const QString& address, const QString& value,
                       std::optional<qint16> code = std::nullopt);
 
-    // Bytes 0..7 of txLongFrame: a function-06 request of `count` to `address` with its CRC. The
-    // caller stores the payload and then calls SendLongFrame.
+    // Bytes 0..7 of txLongFrame: a function-06 request of `count` to `address` with its CRC; the
+    // bytes after it are zeroed. The caller stores the payload and then calls SendLongFrame.
     void buildLongHeader(quint8 id, const QString& address, const QString& count);
 
     // frameHex, crcHex, Text13 and the 8 frame bytes from the address in Text10 and `value`.

@@ -15,6 +15,37 @@ QByteArray longWrite(const char* headerHex, const char* payloadHex) {
     return frame.leftJustified(39, '\0');
 }
 
+// Every check box that a write carries: the box, the read whose reply can grey it, that reply
+// with every box greyed, the write, and the byte of the write that carries the box's state.
+void addCheckBoxRows() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QByteArray>("greyingReply");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<int>("byte");
+    const QByteArray node =
+        FakeNode::longReadReply(0x244, QByteArray::fromHex("0000ea60020502020202"));
+    const QByteArray bridge = FakeNode::longReadReply(0x248, QByteArray::fromHex("031c"
+                                                                                 "02010400010002"
+                                                                                 "02010400010002"
+                                                                                 "02010400010002"
+                                                                                 "02010400010002"));
+    QTest::newRow("OTAA active") << "Check1"
+                                 << "Command33" << node << "Command34" << 14;
+    QTest::newRow("ADR active") << "Check2"
+                                << "Command33" << node << "Command34" << 15;
+    QTest::newRow("Tx Confirm") << "Check3"
+                                << "Command33" << node << "Command34" << 17;
+    QTest::newRow("Command1 enable") << "Check4"
+                                     << "Command35" << bridge << "Command36" << 10;
+    QTest::newRow("Command2 enable") << "Check5"
+                                     << "Command35" << bridge << "Command36" << 17;
+    QTest::newRow("Command3 enable") << "Check6"
+                                     << "Command35" << bridge << "Command36" << 24;
+    QTest::newRow("Command4 enable") << "Check7"
+                                     << "Command35" << bridge << "Command36" << 31;
+}
+
 } // namespace
 
 // The requests of the configuration pages on the wire, the device's settings echo, and a
@@ -31,7 +62,12 @@ private slots:
     void credentialsWriteAndReadBack();
     void nodeParametersWriteAndReadBack();
     void bridgeTableWriteAndReadBack();
-    void longWriteCarriesWhatEarlierWritesLeft();
+    void longWritesPadWithZeros_data();
+    void longWritesPadWithZeros();
+    void clickTogglesBetweenClearAndTicked_data();
+    void clickTogglesBetweenClearAndTicked();
+    void clickOnABoxGreyedByAReplyTicksIt_data();
+    void clickOnABoxGreyedByAReplyTicksIt();
     void closedPortSendsNothing();
 };
 
@@ -89,14 +125,6 @@ void ConfigRequestsTest::framesOnTheWire_data() {
     QTest::newRow("appSKey Write")
         << QStringList{"Check8=1"} << "Command30"
         << longWrite("010602300010", "3F9B0D6A2E84C17B5A0D9E3F61C8B274") << 24 << -1;
-    QTest::newRow("appEui Write, 15 digits")
-        << QStringList{"Text25=384491398544156"} << "Command24"
-        << longWrite("010602080008", "38449139854415") << 15 << -1;
-    QTest::newRow("appEui Write, empty")
-        << QStringList{"Text25="} << "Command24" << longWrite("010602080008", "") << 8 << -1;
-    QTest::newRow("appKey Write, 40 digits")
-        << QStringList{"Check8=1", "Text26=00112233445566778899aabbccddeeff00112233"} << "Command26"
-        << longWrite("010602100010", "00112233445566778899AABBCCDDEEFF00112233") << 28 << -1;
     QTest::newRow("node parameters Read")
         << QStringList{} << "Command33" << withCrc("010302440001") << 8 << 0x244;
     QTest::newRow("node parameters Write")
@@ -296,14 +324,73 @@ void ConfigRequestsTest::bridgeTableWriteAndReadBack() {
     QCOMPARE(driver_->shown(QStringLiteral("Check7")), checkState);
 }
 
-void ConfigRequestsTest::longWriteCarriesWhatEarlierWritesLeft() {
-    driver_->click(QStringLiteral("Check8"));
-    driver_->click(QStringLiteral("Command26")); // appKey: 16 payload bytes
-    const QByteArray appKey = peer_->read(39);
-    driver_->click(QStringLiteral("Command24")); // appEui: 8 payload bytes
-    const QByteArray appEui = peer_->read(39);
-    QCOMPARE(appEui.mid(16), appKey.mid(16)); // bytes 16..38 as the appKey write left them
-    QCOMPARE(appEui.mid(8, 8), QByteArray::fromHex("3844913985441565"));
+void ConfigRequestsTest::longWritesPadWithZeros_data() {
+    QTest::addColumn<QString>("earlier");
+    QTest::addColumn<QString>("later");
+    QTest::addColumn<int>("length"); // the later write's header and payload
+    QTest::newRow("appEui after appKey") << "Command26"
+                                         << "Command24" << 16;
+    QTest::newRow("node parameters after bridge table") << "Command36"
+                                                        << "Command34" << 18;
+    QTest::newRow("appKey after bridge table") << "Command36"
+                                               << "Command26" << 24;
+}
+
+void ConfigRequestsTest::longWritesPadWithZeros() {
+    QFETCH(QString, earlier);
+    QFETCH(QString, later);
+    QFETCH(int, length);
+    const QByteArray zeros(39 - length, '\0');
+    driver_->click(earlier);
+    const QByteArray before = peer_->read(39);
+    QCOMPARE(before.size(), 39);
+    QVERIFY(before.mid(length) != zeros); // the earlier write leaves bytes there to forget
+    driver_->click(later);
+    const QByteArray frame = peer_->read(39);
+    QCOMPARE(frame.size(), 39);
+    QCOMPARE(frame.mid(length), zeros);
+}
+
+void ConfigRequestsTest::clickTogglesBetweenClearAndTicked_data() {
+    addCheckBoxRows();
+}
+
+void ConfigRequestsTest::clickTogglesBetweenClearAndTicked() {
+    QFETCH(QString, box);
+    QFETCH(QString, write);
+    QFETCH(int, byte);
+    driver_->set(box, QStringLiteral("0"));
+    for (const int code : {1, 0, 1}) {
+        driver_->click(box);
+        QCOMPARE(driver_->shown(box), QString::number(code));
+        driver_->click(write);
+        const QByteArray frame = peer_->read(39);
+        QCOMPARE(frame.size(), 39);
+        QCOMPARE(int(frame.at(byte)), code);
+    }
+}
+
+void ConfigRequestsTest::clickOnABoxGreyedByAReplyTicksIt_data() {
+    addCheckBoxRows();
+}
+
+void ConfigRequestsTest::clickOnABoxGreyedByAReplyTicksIt() {
+    QFETCH(QString, box);
+    QFETCH(QString, read);
+    QFETCH(QByteArray, greyingReply);
+    QFETCH(QString, write);
+    QFETCH(int, byte);
+    driver_->click(read);
+    QCOMPARE(peer_->read(8).size(), 8);
+    peer_->write(greyingReply);
+    QVERIFY(driver_->waitForReceivedLines(1));
+    QCOMPARE(driver_->shown(box), QStringLiteral("2"));
+    driver_->click(box);
+    QCOMPARE(driver_->shown(box), QStringLiteral("1"));
+    driver_->click(write);
+    const QByteArray frame = peer_->read(39);
+    QCOMPARE(frame.size(), 39);
+    QCOMPARE(int(frame.at(byte)), 1);
 }
 
 void ConfigRequestsTest::closedPortSendsNothing() {

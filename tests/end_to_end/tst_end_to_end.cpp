@@ -185,7 +185,7 @@ void EndToEndTest::bridgeTableIsWrittenAndReadBack() {
         "Combo11=115200", "Combo13=7",   "Combo14=e",   "Combo15=2", "Check4=1",    "Text30=F7",
         "Text31=10",      "Text32=0123", "Text33=ABCD", "Check5=0",  "Text37=0A",   "Text36=03",
         "Text35=000A",    "Text34=0001", "Check6=1",    "Text41=01", "Text40=06",   "Text39=0020",
-        "Text38=0000",    "Check7=0",    "Text45=FF",   "Text44=0F", "Text43=FFFF", "Text42=FFFE"};
+        "Text38=0000",    "Check7=0",    "Text45=F7",   "Text44=0F", "Text43=FFFF", "Text42=FFFE"};
     driver_->set(written);
     exchange(QStringLiteral("Command36"));
     driver_->set({"Combo11=2400", "Text30=00", "Text43=0000", "Check4=0"});

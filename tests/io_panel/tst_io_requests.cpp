@@ -95,17 +95,13 @@ void IoRequestsTest::framesOnTheWire_data() {
     QTest::newRow("Setup AO1 4096") << "Text60"
                                     << "4096"
                                     << "Command67" << withCrc("010600191000") << "1000" << 11;
-    QTest::newRow("Setup VO0 1500.4 rounds")
+    QTest::newRow("Setup VO0 1500.0 is whole")
         << "Text58"
-        << "1500.4"
+        << "1500.0"
         << "Command65" << QByteArray::fromHex("0106001405dccb07") << "05DC" << 11;
-    QTest::newRow("Setup VO0 1500.5 rounds to even")
-        << "Text58"
-        << "1500.5"
-        << "Command65" << QByteArray::fromHex("0106001405dccb07") << "05DC" << 11;
-    QTest::newRow("Setup VO0 65535") << "Text58"
-                                     << "65535"
-                                     << "Command65" << withCrc("01060014ffff") << "FFFF" << 11;
+    QTest::newRow("Setup AO0 20000") << "Text59"
+                                     << "20000"
+                                     << "Command66" << withCrc("010600154e20") << "4E20" << 11;
 }
 
 void IoRequestsTest::framesOnTheWire() {
@@ -221,21 +217,61 @@ void IoRequestsTest::whoStopsTheAutomaticTest() {
 }
 
 void IoRequestsTest::refusedOutputValue_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("value");
-    QTest::newRow("not a number") << "1.5V";
-    QTest::newRow("empty") << "";
-    QTest::newRow("negative") << "-1";
-    QTest::newRow("above 65535") << "65536";
-    QTest::newRow("rounds above 65535") << "65535.5";
+    QTest::addColumn<QString>("says"); // part of the status bar's refusal
+    struct Row {
+        const char* tag;
+        const char* box;
+        const char* button;
+        const char* value;
+        const char* says;
+    };
+    static const Row rows[] = {
+        {"VO0 above 10000", "Text58", "Command65", "10001",
+         "VO0 \"10001\" refused: enter whole millivolts 0..10000"},
+        {"VO1 above 10000", "Text57", "Command64", "10001",
+         "VO1 \"10001\" refused: enter whole millivolts 0..10000"},
+        {"AO0 above 20000", "Text59", "Command66", "20001",
+         "AO0 \"20001\" refused: enter whole microamperes 0..20000"},
+        {"AO1 above 20000", "Text60", "Command67", "20001",
+         "AO1 \"20001\" refused: enter whole microamperes 0..20000"},
+        {"VO0 above 65535", "Text58", "Command65", "65536", "VO0 \"65536\" refused"},
+        {"VO0 in volts", "Text58", "Command65", "1.5",
+         "VO0 \"1.5\" refused: VO0 is in mV: 1500 means 1.5 V;"},
+        {"VO1 half a millivolt", "Text57", "Command64", "1500.5", "VO1 is in mV: 1500 means 1.5 V"},
+        {"VO0 a fraction that rounds to a whole", "Text58", "Command65", "1500.4",
+         "VO0 is in mV: 1500 means 1.5 V"},
+        {"AO0 in milliamperes", "Text59", "Command66", "1.5",
+         "AO0 \"1.5\" refused: AO0 is in µA: 1500 means 1.5 mA;"},
+        {"AO1 in milliamperes", "Text60", "Command67", "12.5", "AO1 is in µA: 1500 means 1.5 mA"},
+        {"AO0 a fraction above 65535", "Text59", "Command66", "65535.5",
+         "AO0 is in µA: 1500 means 1.5 mA"},
+        {"AO0 not a number", "Text59", "Command66", "1.5V",
+         "AO0 \"1.5V\" refused: enter whole microamperes 0..20000"},
+        {"AO0 empty", "Text59", "Command66", "",
+         "AO0 \"\" refused: enter whole microamperes 0..20000"},
+        {"AO0 negative", "Text59", "Command66", "-1",
+         "AO0 \"-1\" refused: enter whole microamperes 0..20000"},
+    };
+    for (const Row& r : rows) {
+        QTest::newRow(r.tag) << QString::fromUtf8(r.box) << QString::fromUtf8(r.button)
+                             << QString::fromUtf8(r.value) << QString::fromUtf8(r.says);
+    }
 }
 
 void IoRequestsTest::refusedOutputValue() {
+    QFETCH(QString, box);
+    QFETCH(QString, button);
     QFETCH(QString, value);
+    QFETCH(QString, says);
     startAutomaticTest();
-    driver_->setText(QStringLiteral("Text59"), value);
-    driver_->click(QStringLiteral("Command66"));
+    driver_->setText(box, value);
+    driver_->click(button);
     QCOMPARE(peer_->readFor(30), QByteArray());
-    QVERIFY2(driver_->status().startsWith(u"Output value"), qPrintable(driver_->status()));
+    QVERIFY2(driver_->status().contains(says), qPrintable(driver_->status()));
+    QVERIFY(driver_->status().endsWith(u"nothing was sent"));
     QVERIFY(driver_->window.controls().Timer1->isActive());
     QCOMPARE(driver_->text(QStringLiteral("Text23")), QStringLiteral("00000"));
 }
