@@ -54,8 +54,11 @@ void ReceiveHandler::MSComm1_OnComm() {
 }
 
 void ReceiveHandler::handleReply(const QByteArray& reply) {
+    showReply(reply, session_.take(reply));
+}
+
+void ReceiveHandler::showReply(const QByteArray& reply, const DeviceSession::Received& received) {
     rxChunk_ = reply;
-    const DeviceSession::Received received = session_.take(rxChunk_);
     const Request* request = received.request ? &*received.request : nullptr;
     const bool answer = received.verdict == ReplyVerdict::Answer;
     log_.logFrame(QStringLiteral(" receive "), rxChunk_,

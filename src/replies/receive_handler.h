@@ -1,14 +1,13 @@
 #pragma once
 
 #include "frame/hidden_bytes.h"
+#include "link/device_session.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
 
 struct Controls;
-struct Request;
-class DeviceSession;
 class TrafficLog;
 
 // The one receive handler: every reply is logged, then decoded for the request it answers. A
@@ -24,8 +23,10 @@ public:
 
     void MSComm1_OnComm();
 
-    // Logs one whole reply and decodes it under the code of the request it answers.
+    // Judges one whole reply against the waiting request, then shows it.
     void handleReply(const QByteArray& reply);
+    // Logs a judged reply and, when it answers its request, decodes it under the request's code.
+    void showReply(const QByteArray& reply, const DeviceSession::Received& judged);
 
 private:
     void decodeRegisterReply(qint16 code);

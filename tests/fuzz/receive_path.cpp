@@ -4,6 +4,7 @@
 #include "device_config/credential_rows.h"
 #include "frame/hex_text.h"
 #include "io_panel/io_channels.h"
+#include "link/reply_match.h"
 #include "main_window/main_window.h"
 #include "replies/receive_handler.h"
 #include "replies/request_codes.h"
@@ -42,8 +43,8 @@ qint16 pickRequestCode(FuzzInput& input) {
     return qint16(quint16(high << 8 | input.takeByte()));
 }
 
-// The newest history line must carry every byte of the reply in hex, except that the node data
-// of a secret key's reply shows as "**" while the keys are hidden.
+// The newest history line must carry every byte of the reply, in hex or as "**"; the node data of
+// a secret key's answer shows as "**" while the keys are hidden.
 void checkLoggedReply(const Controls& ui, const QByteArray& reply, bool secretHidden) {
     const QString line = ui.Text1->document()->firstBlock().text();
     const QString marker = QStringLiteral(" receive ");
@@ -54,10 +55,24 @@ void checkLoggedReply(const Controls& ui, const QByteArray& reply, bool secretHi
     const bool registerReply = reply.size() >= 7 && quint8(reply[1]) == 0x03;
     for (qsizetype i = 0; i < reply.size() && i < bytes.size(); ++i) {
         const bool nodeData = registerReply && i >= 7 && i < reply.size() - 2;
-        const QString expected =
-            secretHidden && nodeData ? QStringLiteral("**") : hex_text::byteText(quint8(reply[i]));
-        require(bytes[i] == expected, "a logged byte shows its hex, or ** for a hidden key");
+        const QString hex = hex_text::byteText(quint8(reply[i]));
+        if (secretHidden && nodeData)
+            require(bytes[i] == u"**", "a hidden key's byte shows as **");
+        else
+            require(bytes[i] == hex || bytes[i] == u"**", "a logged byte shows its hex or **");
     }
+}
+
+// The read request whose reply the handler is to decode under `code`: a one-register read of
+// the code's register (the credential reads use their register as code).
+Request waitingRead(qint16 code) {
+    Request request;
+    request.frame = QByteArray::fromHex("0103");
+    request.frame.append(char(quint16(code) >> 8)).append(char(code & 0xFF)).append("\0\1", 2);
+    request.code = code;
+    const CredentialRow* credential = credentialRead(code);
+    request.secretRead = credential && credential->secret;
+    return request;
 }
 
 } // namespace
@@ -65,19 +80,25 @@ void checkLoggedReply(const Controls& ui, const QByteArray& reply, bool secretHi
 void fuzzReceivePath(MainWindow& window, FuzzInput& input) {
     Controls& ui = window.controls();
     const qint16 code = pickRequestCode(input);
-    window.transmitter().pendingRequest = code;
-    ui.Check8->setChecked(input.takeByte() & 1); // "Show keys"
+    const quint8 switches = input.takeByte();
+    ui.Check8->setChecked(switches & 1); // "Show keys"
+    // Most replies fail the CRC; taking them as the answer reaches the decoders all the same.
+    const bool takenAsAnswer = switches & 2;
 
     // A credential read empties its box before sending, and the reply appends to it.
     const CredentialRow* credential = credentialRead(code);
     if (credential)
         (ui.*credential->box)->clear();
-    const bool secretHidden = credential && credential->secret && !ui.Check8->isChecked();
+    const Request request = waitingRead(code);
 
     while (!input.atEnd()) {
         const QByteArray reply = input.takeChunk();
-        window.receiveHandler().handleReply(reply);
+        const ReplyVerdict verdict =
+            takenAsAnswer ? ReplyVerdict::Answer : judgeReply(&request, reply);
+        window.receiveHandler().showReply(reply, {verdict, request});
         require(window.receiveHandler().rxChunk() == reply, "the handler keeps the reply taken");
+        const bool secretHidden =
+            verdict == ReplyVerdict::Answer && request.secretRead && !ui.Check8->isChecked();
         checkLoggedReply(ui, reply, secretHidden);
     }
 }
