@@ -5,7 +5,7 @@
 #include "io_panel/automatic_test_stop.h"
 #include "main_window/controls.h"
 #include "replies/request_codes.h"
-#include "serial/comm_port.h"
+#include "link/comm_port.h"
 #include "serial/connection.h"
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"

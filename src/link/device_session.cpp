@@ -1,6 +1,6 @@
 #include "link/device_session.h"
 
-#include "serial/comm_port.h"
+#include "link/comm_port.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "link/reply_match.h"
 #include "link/request.h"
-#include "serial/reply_framing.h"
+#include "link/reply_framing.h"
 
 #include <QObject>
 #include <QTimer>

@@ -13,7 +13,7 @@
 #include "link/device_session.h"
 #include "main_window/pages.h"
 #include "replies/receive_handler.h"
-#include "serial/comm_port.h"
+#include "link/comm_port.h"
 #include "serial/composer.h"
 #include "serial/connection.h"
 #include "serial/session_status.h"

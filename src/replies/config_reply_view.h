@@ -1,6 +1,6 @@
 #pragma once
 
-#include "replies/config_decoders.h"
+#include "device/config_decoders.h"
 
 struct Controls;
 

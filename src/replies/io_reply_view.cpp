@@ -3,7 +3,7 @@
 #include "io_panel/digital_io.h"
 #include "io_panel/io_channels.h"
 #include "main_window/lamp.h"
-#include "replies/io_decoders.h"
+#include "device/io_decoders.h"
 #include "replies/request_codes.h"
 
 #include <QLineEdit>

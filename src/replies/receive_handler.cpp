@@ -7,11 +7,11 @@
 #include "link/device_session.h"
 #include "link/session_reports.h"
 #include "main_window/controls.h"
-#include "replies/config_decoders.h"
+#include "device/config_decoders.h"
 #include "replies/config_reply_view.h"
 #include "replies/io_reply_view.h"
 #include "replies/request_codes.h"
-#include "serial/comm_port.h"
+#include "link/comm_port.h"
 #include "serial/traffic_log.h"
 
 #include <QLineEdit>

@@ -2,8 +2,9 @@
 
 #include "io_panel/automatic_test_stop.h"
 #include "main_window/controls.h"
-#include "serial/com_ports.h"
-#include "serial/comm_port.h"
+#include "link/com_ports.h"
+#include "link/tcp_address.h"
+#include "link/comm_port.h"
 #include "serial/traffic_log.h"
 
 #include <QComboBox>
@@ -17,6 +18,8 @@ Connection::Connection(Controls& ui, TrafficLog& log, QObject* parent)
     // Only the user's typing refills the list; selections and the refill itself do not.
     connect(ui_.Combo9->lineEdit(), &QLineEdit::textEdited, this, &Connection::Combo9_Change);
     connect(ui_.MSComm1, &CommPort::portLost, this, &Connection::portLost);
+    connect(ui_.MSComm1, &CommPort::portOpened, this, &Connection::portOpened);
+    connect(ui_.MSComm1, &CommPort::openFailed, this, &Connection::openFailed);
 }
 
 void Connection::fillPortList() {
@@ -35,7 +38,7 @@ QString Connection::settingsText() const {
 
 void Connection::Command1_Click() {
     ui_.MSComm1->setSettings(settingsText());
-    if (ui_.MSComm1->portOpen()) {
+    if (ui_.MSComm1->portOpen() || ui_.MSComm1->opening()) {
         ui_.Command1->setText(QStringLiteral("Connect"));
         ui_.MSComm1->setPortOpen(false);
         stopTimedSequences(ui_);
@@ -54,25 +57,44 @@ void Connection::Combo9_Change() {
 }
 
 void Connection::connectPort() {
-    const auto number = selectedPortNumber();
-    if (!number) {
-        ui_.statusBar->showMessage(
-            QStringLiteral("Port: choose one of the listed COM ports; the port stays closed"));
+    const QString typed = ui_.Combo9->currentText().trimmed();
+    if (isTcpName(typed)) {
+        ui_.MSComm1->setPortName(typed);
+    } else if (const auto number = selectedPortNumber()) {
+        ui_.MSComm1->setCommPort(*number);
+    } else {
+        ui_.statusBar->showMessage(QStringLiteral("Port: choose one of the listed COM ports or "
+                                                  "type tcp://HOST:PORT; the port stays closed"));
         return;
     }
-    ui_.MSComm1->setCommPort(*number);
     ui_.Command1->setText(QStringLiteral("Disconnect"));
-    if (!ui_.MSComm1->setPortOpen(true)) {
-        ui_.Command1->setText(QStringLiteral("Connect"));
-        ui_.statusBar->showMessage(QStringLiteral("COM%1 not opened: %2; the port stays closed")
-                                       .arg(*number)
-                                       .arg(ui_.MSComm1->errorString()));
-        return;
+    if (ui_.MSComm1->setPortOpen(true)) {
+        portOpened();
+    } else if (ui_.MSComm1->opening()) {
+        // Disconnect meanwhile gives up the attempt.
+        ui_.statusBar->showMessage(QStringLiteral("Connecting to %1…").arg(ui_.MSComm1->portName()));
+    } else {
+        openFailed(ui_.MSComm1->errorString());
     }
+}
+
+void Connection::portOpened() {
     log_.replaceHistory(QStringLiteral(" Connected"));
-    ui_.statusBar->showMessage(QStringLiteral("COM%1 (%2) open at %3")
-                                   .arg(*number)
-                                   .arg(ui_.MSComm1->devicePath(), ui_.MSComm1->settings()));
+    CommPort& port = *ui_.MSComm1;
+    if (port.isTcp()) {
+        ui_.statusBar->showMessage(QStringLiteral("%1 open; the line settings do not apply over "
+                                                  "TCP: the gateway sets them")
+                                       .arg(port.portName()));
+    } else {
+        ui_.statusBar->showMessage(QStringLiteral("%1 (%2) open at %3")
+                                       .arg(port.portName(), port.devicePath(), port.settings()));
+    }
+}
+
+void Connection::openFailed(const QString& reason) {
+    ui_.Command1->setText(QStringLiteral("Connect"));
+    ui_.statusBar->showMessage(QStringLiteral("%1 not opened: %2; the port stays closed")
+                                   .arg(ui_.MSComm1->portName(), reason));
 }
 
 void Connection::portLost(const QString& reason) {
@@ -80,9 +102,8 @@ void Connection::portLost(const QString& reason) {
     ui_.Command1->setText(QStringLiteral("Connect"));
     stopTimedSequences(ui_);
     log_.prependLine(QStringLiteral(" Disconnect"));
-    ui_.statusBar->showMessage(QStringLiteral("COM%1 went away (%2); the port is closed")
-                                   .arg(ui_.MSComm1->commPort())
-                                   .arg(reason));
+    ui_.statusBar->showMessage(QStringLiteral("%1 went away (%2); the port is closed")
+                                   .arg(ui_.MSComm1->portName(), reason));
 }
 
 std::optional<int> Connection::selectedPortNumber() const {

@@ -25,6 +25,8 @@ public:
 
 private:
     void connectPort();
+    void portOpened();
+    void openFailed(const QString& reason);
     void portLost(const QString& reason);
     std::optional<int> selectedPortNumber() const;
 

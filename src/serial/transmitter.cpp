@@ -5,7 +5,7 @@
 #include "frame/modbus_functions.h"
 #include "link/device_session.h"
 #include "main_window/controls.h"
-#include "serial/comm_port.h"
+#include "link/comm_port.h"
 
 #include <QLineEdit>
 #include <QStatusBar>

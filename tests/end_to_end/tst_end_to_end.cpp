@@ -2,7 +2,7 @@
 #include "io_panel/analog_sequences.h"
 #include "io_panel/automatic_test.h"
 #include "main_window/lamp.h"
-#include "serial/comm_port.h"
+#include "link/comm_port.h"
 
 #include <QTest>
 #include <QTimer>

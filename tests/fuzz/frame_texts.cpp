@@ -7,8 +7,8 @@
 #include "frame/request_frame.h"
 #include "main_window/main_window.h"
 #include "serial/composer.h"
-#include "serial/line_settings.h"
-#include "serial/reply_framing.h"
+#include "link/line_settings.h"
+#include "link/reply_framing.h"
 #include "serial/transmitter.h"
 
 #include <QLineEdit>

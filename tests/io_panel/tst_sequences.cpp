@@ -5,7 +5,7 @@
 #include "link/device_session.h"
 #include "main_window/lamp.h"
 #include "modbus_bytes.h"
-#include "serial/comm_port.h"
+#include "link/comm_port.h"
 #include "serial/transmitter.h"
 
 #include <QTest>

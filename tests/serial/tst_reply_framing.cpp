@@ -1,5 +1,5 @@
 #include "modbus_bytes.h"
-#include "serial/reply_framing.h"
+#include "link/reply_framing.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "window_driver.h"
 
-#include "serial/com_ports.h"
-#include "serial/comm_port.h"
+#include "link/com_ports.h"
+#include "link/comm_port.h"
 
 #include "main_window/check_state.h"
 #include "main_window/lamp.h"

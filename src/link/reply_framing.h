@@ -20,7 +20,7 @@ qsizetype completeReplyLength(QByteArrayView bytes);
 bool awaitsMoreBytes(QByteArrayView bytes);
 
 // The quiet gap that ends a reply: 3.5 character times at the line's speed, but never under
-// 20 ms, which USB adapters need between their bursts.
+// 20 ms, which USB adapters need between their bursts (20 ms for a link without a baud rate).
 int quietGapMs(int baudRate);
 
 // How long `byteCount` bytes take on the line at `baudRate` (11 bits a character), rounded up;

@@ -1,4 +1,4 @@
-#include "serial/com_ports.h"
+#include "link/com_ports.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,3 +1,3 @@
-#include "serial/serial_logging.h"
+#include "link/serial_logging.h"
 
 Q_LOGGING_CATEGORY(lcSerial, "tarvex.serial", QtWarningMsg)

@@ -1,4 +1,4 @@
-#include "replies/config_decoders.h"
+#include "device/config_decoders.h"
 
 #include "frame/hex_text.h"
 

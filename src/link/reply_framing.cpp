@@ -1,4 +1,4 @@
-#include "serial/reply_framing.h"
+#include "link/reply_framing.h"
 
 #include "frame/crc.h"
 #include "frame/modbus_functions.h"
@@ -65,8 +65,11 @@ bool awaitsMoreBytes(QByteArrayView bytes) {
 }
 
 int quietGapMs(int baudRate) {
-    const double gap = 3.5 * kBitsPerCharacter * 1000.0 / std::max(baudRate, 1);
-    return std::max(20, int(std::ceil(gap)));
+    constexpr int kShortest = 20;
+    if (baudRate <= 0)
+        return kShortest; // a link without a baud rate (TCP) delivers in bursts as well
+    const double gap = 3.5 * kBitsPerCharacter * 1000.0 / baudRate;
+    return std::max(kShortest, int(std::ceil(gap)));
 }
 
 int wireTimeMs(qsizetype byteCount, int baudRate) {

@@ -1,4 +1,4 @@
-#include "replies/io_decoders.h"
+#include "device/io_decoders.h"
 
 namespace io_decoders {
 

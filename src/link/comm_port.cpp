@@ -1,0 +1,238 @@
+#include "link/comm_port.h"
+
+#include "link/com_ports.h"
+#include "link/line_settings.h"
+#include "link/reply_framing.h"
+#include "link/serial_logging.h"
+#include "link/serial_transport.h"
+#include "link/tcp_address.h"
+#include "link/tcp_transport.h"
+
+namespace {
+
+const QLatin1String kComPrefix("COM");
+
+} // namespace
+
+CommPort::CommPort(QObject* parent) : QObject(parent) {
+    quietGap_.setSingleShot(true);
+    connect(&quietGap_, &QTimer::timeout, this, &CommPort::quietGapElapsed);
+    holdLimit_.setSingleShot(true);
+    holdLimit_.setInterval(reply_framing::kReplyTimeoutMs);
+    connect(&holdLimit_, &QTimer::timeout, this, &CommPort::holdLimitElapsed);
+}
+
+CommPort::~CommPort() = default;
+
+void CommPort::setCommPort(int number) {
+    commPort_ = number;
+    portName_ = kComPrefix + QString::number(number);
+}
+
+void CommPort::setPortName(const QString& name) {
+    portName_ = name.trimmed();
+    bool numbered = false;
+    if (portName_.startsWith(kComPrefix, Qt::CaseInsensitive)) {
+        const int number = portName_.mid(kComPrefix.size()).toInt(&numbered);
+        if (numbered)
+            setCommPort(number);
+    }
+}
+
+bool CommPort::isTcp() const {
+    return isTcpName(portName_);
+}
+
+void CommPort::useTransport(std::unique_ptr<Transport> transport) {
+    testTransport_ = std::move(transport);
+}
+
+bool CommPort::setPortOpen(bool open) {
+    error_.clear();
+    if (!open) {
+        const bool wasOpen = portOpen();
+        opening_ = false;
+        if (transport_)
+            transport_->close();
+        discardBuffers();
+        if (wasOpen)
+            emit portClosed();
+        return true;
+    }
+    if (portOpen() || opening_)
+        return portOpen();
+
+    // Signals of a link dropped while it reported are delivered no more: it is replaced here.
+    if (transport_)
+        transport_.release()->deleteLater();
+    transport_ = makeTransport();
+    if (!transport_)
+        return false;
+    attach(*transport_);
+    switch (transport_->open()) {
+    case Transport::OpenState::Open:
+        transportOpened();
+        return true;
+    case Transport::OpenState::Opening:
+        opening_ = true;
+        return false;
+    case Transport::OpenState::Failed:
+        error_ = transport_->errorString();
+        return false;
+    }
+    return false;
+}
+
+std::unique_ptr<Transport> CommPort::makeTransport() {
+    if (testTransport_) {
+        devicePath_ = QStringLiteral("loopback");
+        return std::move(testTransport_);
+    }
+    if (isTcp()) {
+        const auto address = parseTcpAddress(portName_, &error_);
+        if (!address)
+            return nullptr;
+        devicePath_ = QStringLiteral("%1:%2").arg(address->host).arg(address->port);
+        return std::make_unique<TcpTransport>(address->host, address->port);
+    }
+    const bool numbered = portName_.compare(kComPrefix + QString::number(commPort_),
+                                            Qt::CaseInsensitive) == 0;
+    devicePath_ = numbered ? com_ports::devicePath(commPort_) : portName_;
+    if (devicePath_.isEmpty()) {
+        error_ = QStringLiteral("%1 names no device here").arg(portName_);
+        return nullptr;
+    }
+    const auto line = parseLineSettings(settings_, &error_);
+    if (!line)
+        return nullptr;
+    return std::make_unique<SerialTransport>(devicePath_, *line, settings_);
+}
+
+void CommPort::attach(Transport& transport) {
+    connect(&transport, &Transport::readyRead, this, &CommPort::readArrived);
+    connect(&transport, &Transport::opened, this, &CommPort::transportOpened);
+    connect(&transport, &Transport::openFailed, this, &CommPort::transportOpenFailed);
+    connect(&transport, &Transport::lost, this, &CommPort::transportLost);
+}
+
+bool CommPort::portOpen() const {
+    return transport_ && !opening_ && transport_->isOpen();
+}
+
+void CommPort::transportOpened() {
+    const bool wentOnOpening = opening_;
+    opening_ = false;
+    const int baud = transport_->baudRate();
+    quietGap_.setInterval(reply_framing::quietGapMs(baud));
+    // Whatever waited in the line from before the open belongs to no request of ours.
+    const qsizetype stale = transport_->readAll().size();
+    transport_->discardInput();
+    if (stale > 0)
+        qCDebug(lcSerial) << "discarded" << stale << "bytes that waited from before the open";
+    discardBuffers();
+    if (wentOnOpening)
+        emit portOpened();
+}
+
+void CommPort::transportOpenFailed(const QString& reason) {
+    if (!opening_)
+        return;
+    opening_ = false;
+    error_ = reason;
+    emit openFailed(reason);
+}
+
+void CommPort::transportLost(const QString& reason) {
+    transport_->close();
+    discardBuffers();
+    emit portClosed();
+    emit portLost(reason);
+}
+
+bool CommPort::output(const QByteArray& bytes) {
+    if (!portOpen()) {
+        error_ = QStringLiteral("the port is closed");
+        return false;
+    }
+    if (!transport_->write(bytes)) {
+        error_ = transport_->errorString();
+        return false;
+    }
+    return true;
+}
+
+int CommPort::baudRate() const {
+    if (transport_ && portOpen())
+        return transport_->baudRate();
+    if (isTcp())
+        return 0;
+    const auto line = parseLineSettings(settings_);
+    return line ? line->baudRate : 0;
+}
+
+void CommPort::releaseUnframed() {
+    if (!unframed_.isEmpty())
+        release(unframed_.size(), "the reply time-out passed before the reply was whole");
+}
+
+QByteArray CommPort::input() {
+    return std::exchange(waiting_, {});
+}
+
+void CommPort::readArrived() {
+    // Longer than any Modbus reply: a line that never falls quiet must not grow the buffer
+    // without end.
+    constexpr qsizetype kLongestUnframed = 512;
+    if (unframed_.isEmpty())
+        holdLimit_.start();
+    unframed_.append(transport_->readAll());
+    releaseCompleteReplies();
+    if (unframed_.size() > kLongestUnframed)
+        release(unframed_.size(), "longer than any reply");
+    // A head that tells its length waits for the rest, whatever the pause; anything else ends
+    // when the line falls quiet.
+    if (unframed_.isEmpty() || reply_framing::awaitsMoreBytes(unframed_))
+        quietGap_.stop();
+    else
+        quietGap_.start();
+}
+
+void CommPort::quietGapElapsed() {
+    if (!unframed_.isEmpty())
+        release(unframed_.size(), "the line fell quiet on bytes that form no reply");
+}
+
+void CommPort::holdLimitElapsed() {
+    if (!unframed_.isEmpty())
+        release(unframed_.size(), "a reply head stayed incomplete for the reply time-out");
+}
+
+void CommPort::releaseCompleteReplies() {
+    // The receive handler may close or reopen the port from inside the event; that empties
+    // unframed_, which ends the loop.
+    while (const qsizetype length = reply_framing::completeReplyLength(unframed_))
+        release(length, "a whole reply by its length and CRC");
+}
+
+void CommPort::release(qsizetype length, const char* why) {
+    qCDebug(lcSerial).nospace() << "released " << length << " bytes as a reply: " << why;
+    waiting_.append(unframed_.first(length));
+    unframed_.remove(0, length);
+    if (unframed_.isEmpty())
+        holdLimit_.stop();
+    else
+        holdLimit_.start(); // the rest is the head of the next reply
+    commEvent_ = comEvReceive;
+    emit OnComm();
+}
+
+void CommPort::discardBuffers() {
+    if (!unframed_.isEmpty() || !waiting_.isEmpty()) {
+        qCDebug(lcSerial) << "discarded" << unframed_.size() + waiting_.size()
+                          << "bytes: the port closed";
+    }
+    quietGap_.stop();
+    holdLimit_.stop();
+    unframed_.clear();
+    waiting_.clear();
+}

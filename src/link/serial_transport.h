@@ -1,0 +1,32 @@
+#pragma once
+
+#include "link/line_settings.h"
+#include "link/transport.h"
+
+#include <QSerialPort>
+
+// A serial device (an RS-485 adapter, a pseudo-terminal) with its line settings.
+class SerialTransport : public Transport {
+    Q_OBJECT
+public:
+    // `settingsText` names the line settings in messages ("115200,n,8,1").
+    SerialTransport(const QString& devicePath, const LineSettings& line,
+                    const QString& settingsText, QObject* parent = nullptr);
+
+    OpenState open() override;
+    void close() override;
+    bool isOpen() const override { return serial_.isOpen(); }
+    bool write(const QByteArray& bytes) override;
+    QByteArray readAll() override { return serial_.readAll(); }
+    void discardInput() override;
+    QString errorString() const override { return error_; }
+    int baudRate() const override { return line_.baudRate; }
+
+private:
+    void serialError(QSerialPort::SerialPortError error);
+
+    QSerialPort serial_;
+    LineSettings line_;
+    QString settingsText_;
+    QString error_;
+};

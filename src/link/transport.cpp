@@ -1,0 +1,3 @@
+#include "link/transport.h"
+
+Transport::~Transport() = default;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+// What carries the RTU frames to the device and back: a serial line, a TCP connection to a
+// serial-to-Ethernet gateway, or an in-memory loopback in tests.
+class Transport : public QObject {
+    Q_OBJECT
+public:
+    enum class OpenState { Open, Opening, Failed };
+
+    using QObject::QObject;
+    ~Transport() override;
+
+    // Opens at once (Open), fails at once (Failed: errorString() says why), or goes on opening
+    // and later emits opened() or openFailed().
+    virtual OpenState open() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    // Takes all of `bytes` or reports false; errorString() then says why.
+    virtual bool write(const QByteArray& bytes) = 0;
+    // Every byte that has arrived and not been read yet.
+    virtual QByteArray readAll() = 0;
+    // Drops whatever waited from before the open.
+    virtual void discardInput() = 0;
+
+    virtual QString errorString() const = 0;
+    // The line's baud rate, for timing; 0 where the link has none (TCP, loopback).
+    virtual int baudRate() const = 0;
+
+signals:
+    void opened();
+    void openFailed(const QString& reason);
+    void readyRead();
+    // The open link went away (adapter unplugged, far end closed); it is closed now.
+    void lost(const QString& reason);
+};
