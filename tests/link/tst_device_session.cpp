@@ -1,0 +1,135 @@
+#include "link/comm_port.h"
+#include "link/device_session.h"
+#include "link/loopback_transport.h"
+#include "modbus_bytes.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+// The session over an in-memory link: one request on the line at a time, each reply judged
+// against the request it may answer, time-outs, and nothing left waiting when the link closes.
+// Needs no serial line, so it runs on every platform.
+class DeviceSessionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void requestsGoOutOneAtATimeInOrder();
+    void replyInPiecesIsTakenWhole();
+    void noReplyEndsTheWaitAfterTheTimeOut();
+    void closingAbandonsEveryWaitingRequest();
+    void broadcastWaitsForNoReply();
+    void queueRefusesBeyondItsBound();
+
+private:
+    // Feeds each whole reply the port frames to the session, as the window's handler does.
+    void takeReplies();
+    quint64 submit(const char* frameHex);
+
+    CommPort* port_ = nullptr;
+    LoopbackTransport* line_ = nullptr;
+    DeviceSession* session_ = nullptr;
+    QList<QByteArray> sent_;
+    QList<DeviceSession::Outcome> outcomes_;
+    QList<ReplyVerdict> verdicts_;
+};
+
+void DeviceSessionTest::init() {
+    port_ = new CommPort(this);
+    auto line = std::make_unique<LoopbackTransport>();
+    line_ = line.get();
+    port_->useTransport(std::move(line));
+    QVERIFY(port_->setPortOpen(true));
+    session_ = new DeviceSession(*port_, this);
+    session_->setReplyTimeoutMs(100);
+    connect(line_, &LoopbackTransport::sent, this, [this](const QByteArray& b) { sent_ << b; });
+    connect(port_, &CommPort::OnComm, this, &DeviceSessionTest::takeReplies);
+    connect(session_, &DeviceSession::finished, this,
+            [this](const Request&, DeviceSession::Outcome outcome) { outcomes_ << outcome; });
+}
+
+void DeviceSessionTest::cleanup() {
+    delete session_;
+    delete port_;
+    sent_.clear();
+    outcomes_.clear();
+    verdicts_.clear();
+}
+
+void DeviceSessionTest::takeReplies() {
+    verdicts_ << session_->take(port_->input()).verdict;
+}
+
+quint64 DeviceSessionTest::submit(const char* frameHex) {
+    Request request;
+    request.frame = withCrc(frameHex);
+    return session_->submit(request);
+}
+
+void DeviceSessionTest::requestsGoOutOneAtATimeInOrder() {
+    const quint64 first = submit("010300020001");
+    const quint64 second = submit("010300030001");
+    QCOMPARE(sent_, QList<QByteArray>{withCrc("010300020001")});
+    QVERIFY(session_->isPending(first) && session_->isPending(second));
+
+    line_->deliver(withCrc("0103020a05"));
+    QTRY_COMPARE(sent_.size(), 2);
+    QCOMPARE(sent_.last(), withCrc("010300030001"));
+    QVERIFY(!session_->isPending(first));
+    QCOMPARE(outcomes_, QList{DeviceSession::Outcome::Answered});
+
+    line_->deliver(withCrc("0103020500"));
+    QTRY_COMPARE(outcomes_.size(), 2);
+    QVERIFY(!session_->isPending(second));
+    QCOMPARE(verdicts_, (QList{ReplyVerdict::Answer, ReplyVerdict::Answer}));
+}
+
+void DeviceSessionTest::replyInPiecesIsTakenWhole() {
+    submit("010300030001");
+    const QByteArray reply = withCrc("0103020500");
+    line_->deliver(reply.first(2));
+    QTest::qWait(60); // longer than the line's quiet gap
+    line_->deliver(reply.mid(2));
+    QTRY_COMPARE(outcomes_, QList{DeviceSession::Outcome::Answered});
+    QCOMPARE(verdicts_, QList{ReplyVerdict::Answer});
+}
+
+void DeviceSessionTest::noReplyEndsTheWaitAfterTheTimeOut() {
+    const quint64 ticket = submit("010300030001");
+    submit("010300020001");
+    QTRY_COMPARE(outcomes_, QList{DeviceSession::Outcome::NoReply});
+    QVERIFY(!session_->isPending(ticket));
+    QTRY_COMPARE(sent_.size(), 2); // the next one goes once the wait has ended
+    // A head that never completes is taken as a garbled reply when the time-out ends the wait.
+    line_->deliver(QByteArray::fromHex("010302"));
+    QTRY_COMPARE(outcomes_.size(), 2);
+    QCOMPARE(outcomes_.last(), DeviceSession::Outcome::Garbled);
+}
+
+void DeviceSessionTest::closingAbandonsEveryWaitingRequest() {
+    const quint64 first = submit("010300020001");
+    const quint64 second = submit("010300030001");
+    port_->setPortOpen(false);
+    QCOMPARE(outcomes_,
+             (QList{DeviceSession::Outcome::Abandoned, DeviceSession::Outcome::Abandoned}));
+    QVERIFY(!session_->isPending(first) && !session_->isPending(second));
+    QTest::qWait(20);
+    QCOMPARE(sent_.size(), 1);
+}
+
+void DeviceSessionTest::broadcastWaitsForNoReply() {
+    submit("000600030500");
+    submit("010300030001");
+    QTRY_COMPARE(outcomes_, QList{DeviceSession::Outcome::NotAwaited});
+    QTRY_COMPARE(sent_.size(), 2);
+}
+
+void DeviceSessionTest::queueRefusesBeyondItsBound() {
+    submit("010300020001"); // on the line
+    for (qsizetype i = 0; i < DeviceSession::kMostWaiting; ++i)
+        QVERIFY(submit("010300030001") != 0);
+    QCOMPARE(submit("010300030001"), quint64(0));
+}
+
+QTEST_GUILESS_MAIN(DeviceSessionTest)
+#include "tst_device_session.moc"
