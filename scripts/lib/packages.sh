@@ -18,5 +18,13 @@ install_packages() {
         { "${as_root[@]}" apt-get update -q && "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; }
 }
 
-# What building the tool needs.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-serialport-dev)
+# The Debian packages the scripts install, all listed here.
+# What configuring and building the tool needs; the tests' support (configured too, as
+# BUILD_TESTING is on unless turned off) finds libmodbus through pkg-config.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libmodbus-dev)
+# A virtual display, for the window where there is none.
+DISPLAY_PACKAGES=(xvfb xauth)
+# The libFuzzer build (scripts/fuzz).
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# Instruction counts in the benchmarks (bench/run).
+BENCH_PACKAGES=(valgrind)
