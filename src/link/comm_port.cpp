@@ -22,7 +22,13 @@ CommPort::CommPort(QObject* parent) : QObject(parent) {
     connect(&holdLimit_, &QTimer::timeout, this, &CommPort::holdLimitElapsed);
 }
 
-CommPort::~CommPort() = default;
+CommPort::~CommPort() {
+    // A link that reports its own closing must not reach a port, or a window, being destroyed.
+    if (transport_) {
+        transport_->disconnect(this);
+        transport_->close();
+    }
+}
 
 void CommPort::setCommPort(int number) {
     commPort_ = number;

@@ -11,6 +11,10 @@ TcpTransport::TcpTransport(const QString& host, quint16 port, QObject* parent)
     connect(&socket_, &QTcpSocket::readyRead, this, &Transport::readyRead);
 }
 
+TcpTransport::~TcpTransport() {
+    close(); // the socket's own destruction then reports no loss
+}
+
 Transport::OpenState TcpTransport::open() {
     opening_ = true;
     closing_ = false;

@@ -14,6 +14,7 @@ public:
     static constexpr int kConnectTimeoutMs = 3000;
 
     TcpTransport(const QString& host, quint16 port, QObject* parent = nullptr);
+    ~TcpTransport() override;
 
     OpenState open() override;
     void close() override;
