@@ -1,12 +1,17 @@
-// The window beside an independent Modbus master, both reading the same register (V_0, 0004)
-// from the simulated device: libmodbus's request-to-reply time, and the window's time from the
-// click to the value in its box. Their ratio is the window's own overhead.
+// The window and the device core beside an independent Modbus master, all reading the same
+// register (V_0, 0004) from the simulated device: libmodbus's request-to-reply time, the core
+// session's request-to-reply time, and the window's time from the click to the value in its box.
+// Their ratios to libmodbus are the core's and the window's own overhead.
 #include "bench_figures.h"
 #include "change_watch.h"
 #include "devsim_process.h"
 #include "window_driver.h"
 
+#include "link/comm_port.h"
+#include "link/device_session.h"
+
 #include <QApplication>
+#include <QEventLoop>
 #include <QElapsedTimer>
 #include <cerrno>
 #include <cstdio>
@@ -34,6 +39,30 @@ std::vector<qint64> libmodbusReadTimes(const QString& path) {
     }
     modbus_close(context);
     modbus_free(context);
+    return times;
+}
+
+std::vector<qint64> sessionReadTimes(const QString& path) {
+    CommPort port;
+    port.setPortName(path);
+    port.setSettings(QStringLiteral("9600,n,8,1"));
+    if (!port.setPortOpen(true))
+        qFatal("the core could not open %s: %s", qPrintable(path), qPrintable(port.errorString()));
+    DeviceSession session(port);
+    QObject::connect(&port, &CommPort::OnComm, &session, [&] { session.take(port.input()); });
+    QEventLoop loop;
+    QObject::connect(&session, &DeviceSession::finished, &loop, &QEventLoop::quit);
+    Request read;
+    read.frame = QByteArray::fromHex("010300040001c5cb");
+    std::vector<qint64> times;
+    for (int n = 0; n < kWarmUp + kRequests; ++n) {
+        QElapsedTimer timer;
+        timer.start();
+        session.submit(read);
+        loop.exec();
+        if (n >= kWarmUp)
+            times.push_back(timer.nsecsElapsed());
+    }
     return times;
 }
 
@@ -66,11 +95,17 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     DevsimProcess devsim;
 
-    std::fprintf(stderr, "devsim peer: libmodbus and the window, %d reads each\n", kRequests);
+    std::fprintf(stderr, "devsim peer: libmodbus, the core session and the window, %d reads each\n",
+                 kRequests);
     const double libmodbus = double(percentile(libmodbusReadTimes(devsim.path()), 0.5));
+    const double core = double(percentile(sessionReadTimes(devsim.path()), 0.5));
     const double window = double(percentile(windowReadTimes(devsim.path()), 0.5));
     printFigure(QStringLiteral("devsim read 0004, libmodbus request to reply (median)"),
                 durationText(libmodbus));
+    printFigure(QStringLiteral("devsim read 0004, core session request to reply (median)"),
+                durationText(core));
+    printFigure(QStringLiteral("devsim read 0004, ratio core session / libmodbus"),
+                ratioText(core / libmodbus), QStringLiteral("<= 1.2"));
     printFigure(QStringLiteral("devsim read 0004, window click to Text15 (median)"),
                 durationText(window));
     printFigure(QStringLiteral("devsim read 0004, ratio window / libmodbus"),

@@ -189,12 +189,14 @@ void CommPort::readArrived() {
     // Longer than any Modbus reply: a line that never falls quiet must not grow the buffer
     // without end.
     constexpr qsizetype kLongestUnframed = 512;
-    if (unframed_.isEmpty())
-        holdLimit_.start();
     unframed_.append(transport_->readAll());
     releaseCompleteReplies();
     if (unframed_.size() > kLongestUnframed)
         release(unframed_.size(), "longer than any reply");
+    // Bytes left over wait no longer than the reply time-out (a reply in one piece costs no
+    // timer at all).
+    if (!unframed_.isEmpty() && !holdLimit_.isActive())
+        holdLimit_.start();
     // A head that tells its length waits for the rest, whatever the pause; anything else ends
     // when the line falls quiet.
     if (unframed_.isEmpty() || reply_framing::awaitsMoreBytes(unframed_))
@@ -226,7 +228,7 @@ void CommPort::release(qsizetype length, const char* why) {
     unframed_.remove(0, length);
     if (unframed_.isEmpty())
         holdLimit_.stop();
-    else
+    else if (holdLimit_.isActive())
         holdLimit_.start(); // the rest is the head of the next reply
     commEvent_ = comEvReceive;
     emit OnComm();
