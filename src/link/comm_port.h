@@ -41,6 +41,8 @@ public:
     bool portOpen() const;
     bool opening() const { return opening_; }
     QString errorString() const { return error_; }
+    // Whether the last open failed only because the device refused the line settings.
+    bool refusedSettings() const { return transport_ && transport_->refusedSettings(); }
     // The device behind the port name, or the TCP address.
     QString devicePath() const { return devicePath_; }
 

@@ -10,6 +10,7 @@ SerialTransport::SerialTransport(const QString& devicePath, const LineSettings& 
 
 Transport::OpenState SerialTransport::open() {
     const QString path = serial_.portName();
+    refusedSettings_ = false;
     if (!serial_.open(QIODevice::ReadWrite)) {
         error_ = QStringLiteral("%1 could not be opened: %2").arg(path, serial_.errorString());
         return OpenState::Failed;
@@ -21,6 +22,7 @@ Transport::OpenState SerialTransport::open() {
                           serial_.setFlowControl(QSerialPort::NoFlowControl);
     if (!accepted) {
         error_ = QStringLiteral("%1 refused the line settings %2").arg(path, settingsText_);
+        refusedSettings_ = true;
         serial_.close();
         return OpenState::Failed;
     }

@@ -21,6 +21,7 @@ public:
     void discardInput() override;
     QString errorString() const override { return error_; }
     int baudRate() const override { return line_.baudRate; }
+    bool refusedSettings() const override { return refusedSettings_; }
 
 private:
     void serialError(QSerialPort::SerialPortError error);
@@ -29,4 +30,5 @@ private:
     LineSettings line_;
     QString settingsText_;
     QString error_;
+    bool refusedSettings_ = false;
 };

@@ -28,6 +28,8 @@ public:
     virtual void discardInput() = 0;
 
     virtual QString errorString() const = 0;
+    // Whether the last open failed only because the device refused the line settings.
+    virtual bool refusedSettings() const { return false; }
     // The line's baud rate, for timing; 0 where the link has none (TCP, loopback).
     virtual int baudRate() const = 0;
 

@@ -1,0 +1,114 @@
+#include "devsim_process.h"
+#include "scan/bus_scan.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+Q_DECLARE_METATYPE(ScanHit)
+Q_DECLARE_METATYPE(ScanLine)
+
+// The bus scan against the simulated device program on a pseudo-terminal: a device whose ID
+// nobody remembers is found with its model, the likely line settings come first, and a scan can
+// be stopped at any moment with the port left closed.
+class BusScanTest : public QObject {
+    Q_OBJECT
+private slots:
+    void likelyLineSettingsComeFirst();
+    void defaultProbeTimeoutCoversTheWire_data();
+    void defaultProbeTimeoutCoversTheWire();
+    void deviceIsFoundWithItsModel();
+    void silentLineFindsNothing();
+    void stopEndsAtOnce();
+
+private:
+    static ScanPlan plan(const QString& port, quint8 first, quint8 last);
+};
+
+ScanPlan BusScanTest::plan(const QString& port, quint8 first, quint8 last) {
+    ScanPlan p;
+    p.portName = port;
+    p.firstId = first;
+    p.lastId = last;
+    p.bauds = {115200};
+    p.formats = {*parseCharacterFormat(QStringLiteral("8N1"))};
+    p.probeTimeoutMs = 30;
+    return p;
+}
+
+void BusScanTest::likelyLineSettingsComeFirst() {
+    QList<CharacterFormat> formats;
+    for (const QString& f : kScanFormats)
+        formats.append(*parseCharacterFormat(f));
+    const QList<ScanLine> lines = BusScan::orderedLines(kScanBauds, formats);
+    QCOMPARE(lines.size(), kScanBauds.size() * kScanFormats.size());
+    QStringList first;
+    for (qsizetype i = 0; i < 5; ++i)
+        first << lines[i].text();
+    QCOMPARE(first, (QStringList{"115200 8N1", "9600 8N1", "19200 8N1", "38400 8N1",
+                                 "14400 8N1"}));
+    QCOMPARE(lines.last().text(), QStringLiteral("2400 8N2"));
+}
+
+void BusScanTest::defaultProbeTimeoutCoversTheWire_data() {
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("timeoutMs");
+    // 8 request bytes and 7 reply bytes of 11 bits each, rounded up, beside the 100 ms.
+    QTest::newRow("115200") << 115200 << 100 + 1 + 1;
+    QTest::newRow("9600") << 9600 << 100 + 10 + 9;
+    QTest::newRow("2400") << 2400 << 100 + 37 + 33;
+}
+
+void BusScanTest::defaultProbeTimeoutCoversTheWire() {
+    QFETCH(int, baud);
+    QFETCH(int, timeoutMs);
+    QCOMPARE(BusScan::defaultProbeTimeoutMs(baud), timeoutMs);
+}
+
+void BusScanTest::deviceIsFoundWithItsModel() {
+    DevsimProcess device({"--id", "2A"});
+    BusScan scan;
+    QSignalSpy found(&scan, &BusScan::found);
+    QSignalSpy finished(&scan, &BusScan::finished);
+    QVERIFY(scan.start(plan(device.path(), 0x28, 0x2C)));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(found.size(), 1);
+    const auto hit = found.first().first().value<ScanHit>();
+    QCOMPARE(hit.id, quint8(0x2A));
+    QCOMPARE(hit.line.text(), QStringLiteral("115200 8N1"));
+    QCOMPARE(hit.model, QStringLiteral("ESP32-Brelin_8DI_8DO_8AI_300V"));
+    QCOMPARE(finished.first().at(0).toInt(), 1);
+    QCOMPARE(finished.first().at(2).toBool(), false);
+}
+
+void BusScanTest::silentLineFindsNothing() {
+    DevsimProcess device({"--silent"});
+    BusScan scan;
+    QSignalSpy found(&scan, &BusScan::found);
+    QSignalSpy progress(&scan, &BusScan::progress);
+    QSignalSpy finished(&scan, &BusScan::finished);
+    QVERIFY(scan.start(plan(device.path(), 0x01, 0x05)));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(found.size(), 0);
+    QCOMPARE(progress.size(), 5);
+    QCOMPARE(progress.last().at(0).toInt(), 5);
+    QCOMPARE(finished.first().at(3).toString(), QString());
+}
+
+void BusScanTest::stopEndsAtOnce() {
+    DevsimProcess device({"--silent"});
+    BusScan scan;
+    QSignalSpy finished(&scan, &BusScan::finished);
+    QSignalSpy progress(&scan, &BusScan::progress);
+    QVERIFY(scan.start(plan(device.path(), 0x01, 0xF7)));
+    QVERIFY(progress.wait(2000));
+    scan.stop();
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().at(2).toBool(), true);
+    QVERIFY(!scan.running());
+    const qsizetype probes = progress.size();
+    QTest::qWait(100);
+    QCOMPARE(progress.size(), probes); // nothing goes on after the stop
+}
+
+QTEST_GUILESS_MAIN(BusScanTest)
+#include "tst_bus_scan.moc"
