@@ -10,10 +10,11 @@
 #include "io_panel/analog_outputs.h"
 #include "io_panel/analog_sequences.h"
 #include "io_panel/digital_io.h"
+#include "link/comm_port.h"
 #include "link/device_session.h"
 #include "main_window/pages.h"
 #include "replies/receive_handler.h"
-#include "link/comm_port.h"
+#include "scan_page/scan_page.h"
 #include "serial/composer.h"
 #include "serial/connection.h"
 #include "serial/session_status.h"
@@ -53,6 +54,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     automaticTest_ = new AutomaticTest(ui_, *tx_, *log_, *digitalIo_, steps_, this);
     analogSequences_ = new AnalogSequences(ui_, *tx_, *log_, *analogInputs_, steps_, this);
     connect(ui_.Command4, &QPushButton::clicked, this, [this] { log_->clear(); });
+    addScanPage();
 
     loadKeys();
     Form_Load();
@@ -68,6 +70,18 @@ void MainWindow::loadKeys() {
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::addScanPage() {
+    scanPage_ = new ScanPage(*log_, ui_.statusBar);
+    ui_.SSTab1->addTab(scanPage_, QStringLiteral("Scan"));
+    scanPage_->setPortSource([this] { return connection_->chosenPortName(); });
+    // The scan opens the port itself, with each line setting in turn.
+    connect(scanPage_, &ScanPage::scanStarting, this, [this] {
+        if (ui_.MSComm1->portOpen() || ui_.MSComm1->opening())
+            connection_->Command1_Click();
+    });
+    connect(scanPage_, &ScanPage::useDevice, connection_, &Connection::connectTo);
+}
 
 void MainWindow::buildWindow() {
     auto* central = new QWidget(this);

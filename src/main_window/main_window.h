@@ -19,6 +19,7 @@ class DeviceSession;
 class DeviceIdentity;
 class NodeParameters;
 class ReceiveHandler;
+class ScanPage;
 class SerialSettings;
 class TrafficLog;
 class Transmitter;
@@ -42,11 +43,13 @@ public:
     AutomaticTest& automaticTest() { return *automaticTest_; }
     AnalogSequences& analogSequences() { return *analogSequences_; }
     SequenceSteps& sequenceSteps() { return steps_; }
+    ScanPage& scanPage() { return *scanPage_; }
 
 private:
     void buildWindow();
     void addTimers();
     void loadKeys();
+    void addScanPage();
     // Start-up: CRC tables, port list, default selections; sends nothing, starts no timer.
     void Form_Load();
 
@@ -68,4 +71,5 @@ private:
     AnalogOutputs* analogOutputs_ = nullptr;
     AutomaticTest* automaticTest_ = nullptr;
     AnalogSequences* analogSequences_ = nullptr;
+    ScanPage* scanPage_ = nullptr;
 };

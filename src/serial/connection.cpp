@@ -1,10 +1,12 @@
 #include "serial/connection.h"
 
+#include "frame/hex_text.h"
 #include "io_panel/automatic_test_stop.h"
-#include "main_window/controls.h"
 #include "link/com_ports.h"
-#include "link/tcp_address.h"
 #include "link/comm_port.h"
+#include "link/tcp_address.h"
+#include "main_window/controls.h"
+#include "scan/bus_scan.h"
 #include "serial/traffic_log.h"
 
 #include <QComboBox>
@@ -48,6 +50,29 @@ void Connection::Command1_Click() {
     connectPort();
 }
 
+QString Connection::chosenPortName() const {
+    const QString typed = ui_.Combo9->currentText().trimmed();
+    if (isTcpName(typed))
+        return typed;
+    const auto number = selectedPortNumber();
+    return number ? QStringLiteral("COM%1").arg(*number) : QString();
+}
+
+void Connection::connectTo(const ScanHit& hit) {
+    if (ui_.MSComm1->portOpen() || ui_.MSComm1->opening())
+        Command1_Click(); // closes
+    if (hit.line.format) {
+        ui_.Combo2->setCurrentIndex(ui_.Combo2->findText(QString::number(hit.line.baud)));
+        ui_.Combo3->setCurrentIndex(
+            ui_.Combo3->findText(QString::number(hit.line.format->dataBits)));
+        ui_.Combo4->setCurrentIndex(ui_.Combo4->findText(hit.line.format->parity.toLower()));
+        ui_.Combo5->setCurrentIndex(
+            ui_.Combo5->findText(QString::number(hit.line.format->stopBits)));
+    }
+    ui_.Text8->setText(hex_text::byteText(hit.id));
+    Command1_Click(); // opens with them
+}
+
 void Connection::Combo9_Change() {
     const QString typed = ui_.Combo9->currentText();
     ui_.Combo9->clear();
@@ -72,7 +97,8 @@ void Connection::connectPort() {
         portOpened();
     } else if (ui_.MSComm1->opening()) {
         // Disconnect meanwhile gives up the attempt.
-        ui_.statusBar->showMessage(QStringLiteral("Connecting to %1…").arg(ui_.MSComm1->portName()));
+        ui_.statusBar->showMessage(
+            QStringLiteral("Connecting to %1…").arg(ui_.MSComm1->portName()));
     } else {
         openFailed(ui_.MSComm1->errorString());
     }

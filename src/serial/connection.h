@@ -4,6 +4,7 @@
 #include <optional>
 
 struct Controls;
+struct ScanHit;
 class TrafficLog;
 
 // The port list, the line settings and the Connect/Disconnect toggle.
@@ -20,6 +21,12 @@ public:
     QString settingsText() const;
 
     void Command1_Click();
+
+    // The port chosen in the list, as the port control names it ("COM3", "tcp://HOST:PORT"), or
+    // nothing when none is chosen.
+    QString chosenPortName() const;
+    // Takes over the settings a scan found the device with, and connects to it.
+    void connectTo(const ScanHit& hit);
     // The user typed in the port list: list the ports afresh.
     void Combo9_Change();
 

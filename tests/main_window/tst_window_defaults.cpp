@@ -380,8 +380,19 @@ void WindowDefaultsTest::everyControlIsNamedAsTheFormNamesIt() {
     for (int n = 1; n <= 16; ++n)
         expected << QStringLiteral("Shape%1").arg(n);
 
+    // The tool's own pages after the device's four carry names of their own.
+    auto* tabs = driver_->get<QTabWidget>(QStringLiteral("SSTab1"));
+    const auto onToolPage = [tabs](const QWidget* w) {
+        for (int page = 4; page < tabs->count(); ++page) {
+            if (tabs->widget(page)->isAncestorOf(w) || tabs->widget(page) == w)
+                return true;
+        }
+        return false;
+    };
     QSet<QString> named;
     for (QWidget* w : driver_->window.findChildren<QWidget*>()) {
+        if (onToolPage(w))
+            continue;
         const bool control = qobject_cast<QLabel*>(w) || qobject_cast<QLineEdit*>(w) ||
                              qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
                              qobject_cast<QGroupBox*>(w) || qobject_cast<Lamp*>(w) ||
@@ -400,11 +411,11 @@ void WindowDefaultsTest::everyControlIsNamedAsTheFormNamesIt() {
 void WindowDefaultsTest::startUpState() {
     auto& ui = driver_->window.controls();
     auto* tabs = driver_->get<QTabWidget>(QStringLiteral("SSTab1"));
-    QCOMPARE(tabs->count(), 4);
     QStringList captions;
     for (int i = 0; i < tabs->count(); ++i)
         captions << tabs->tabText(i);
-    QCOMPARE(captions, (QStringList{"COM", "Tarvex", "Modbus LoRaWan", "I/O"}));
+    // The device's four pages first; the tool's own pages follow them.
+    QCOMPARE(captions, (QStringList{"COM", "Tarvex", "Modbus LoRaWan", "I/O", "Scan"}));
     QCOMPARE(tabs->currentIndex(), 0);
 
     QVERIFY(!driver_->portOpen());
@@ -469,7 +480,8 @@ void WindowDefaultsTest::nothingIsClippedAtTheMinimumSize() {
         QCoreApplication::processEvents();
         for (QWidget* w : tabs->widget(page)->findChildren<QWidget*>()) {
             const bool fixed = w->minimumWidth() == w->maximumWidth(); // clipped on purpose
-            if (!w->isVisible() || fixed || w->objectName().isEmpty())
+            const bool qtsOwn = w->objectName().startsWith(u"qt_");    // a part Qt makes inside
+            if (!w->isVisible() || fixed || w->objectName().isEmpty() || qtsOwn)
                 continue;
             const QSize needed = w->minimumSizeHint();
             QVERIFY2(w->width() >= needed.width() && w->height() >= needed.height(),
@@ -492,7 +504,8 @@ void WindowDefaultsTest::pagesRenderToPictures() {
     window.resize(window.sizeHint());
     window.show();
     auto* tabs = driver_->get<QTabWidget>(QStringLiteral("SSTab1"));
-    const char* files[] = {"com.png", "tarvex.png", "modbus-lorawan.png", "io.png"};
+    const char* files[] = {"com.png", "tarvex.png", "modbus-lorawan.png", "io.png", "scan.png"};
+    QCOMPARE(qsizetype(tabs->count()), qsizetype(std::size(files)));
     for (int page = 0; page < tabs->count(); ++page) {
         tabs->setCurrentIndex(page);
         QCoreApplication::processEvents();

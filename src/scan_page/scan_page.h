@@ -1,0 +1,57 @@
+#pragma once
+
+#include "scan/bus_scan.h"
+
+#include <QWidget>
+
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QStatusBar;
+class QTableWidget;
+class TrafficLog;
+
+// The page "Scan": finds a device whose ID, baud rate or format nobody remembers, on the port
+// chosen on the COM page, and puts a found device's settings back into the COM page.
+class ScanPage : public QWidget {
+    Q_OBJECT
+public:
+    ScanPage(TrafficLog& log, QStatusBar* statusBar, QWidget* parent = nullptr);
+
+    // The port the scan is to use: the COM page's choice, as the port control names it.
+    void setPortSource(std::function<QString()> portName) { portName_ = std::move(portName); }
+
+    BusScan& scan() { return scan_; }
+
+signals:
+    // The window's own connection must be closed before the scan opens the port.
+    void scanStarting();
+    // The technician chose a found device: take over its settings and connect.
+    void useDevice(const ScanHit& hit);
+
+private:
+    void start();
+    void found(const ScanHit& hit);
+    void progressed(int done, int total, const ScanLine& line, qint64 msLeft);
+    void finished(int devicesFound, qint64 elapsedMs, bool stopped, const QString& error);
+    void use();
+    void setScanning(bool scanning);
+
+    BusScan scan_;
+    TrafficLog& log_;
+    QStatusBar* statusBar_;
+    std::function<QString()> portName_;
+    QList<ScanHit> hits_;
+    QLineEdit* fromId_;
+    QLineEdit* toId_;
+    QListWidget* bauds_;
+    QListWidget* formats_;
+    QSpinBox* timeout_;
+    QPushButton* start_;
+    QPushButton* stop_;
+    QProgressBar* progress_;
+    QTableWidget* results_;
+    QPushButton* use_;
+};
