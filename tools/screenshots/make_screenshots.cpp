@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <cstdio>
@@ -16,6 +18,19 @@ void click(MainWindow& window, const char* name) {
     if (auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(name)))
         button->click();
     QTest::qWait(150); // the device's reply arrives and is decoded
+}
+
+constexpr int kScanPage = 4;
+
+// A short scan at 115200 8N1 over the first IDs, which finds the simulated device.
+void scanTheFirstIds(MainWindow& window) {
+    window.findChild<QLineEdit*>(QStringLiteral("scanToId"))->setText(QStringLiteral("03"));
+    auto* bauds = window.findChild<QListWidget*>(QStringLiteral("scanBauds"));
+    for (int i = 0; i < bauds->count(); ++i)
+        bauds->item(i)->setCheckState(bauds->item(i)->text() == u"115200" ? Qt::Checked
+                                                                           : Qt::Unchecked);
+    click(window, "scanStart");
+    QTest::qWait(1500);
 }
 
 } // namespace
@@ -42,9 +57,11 @@ int main(int argc, char* argv[]) {
 
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     const char* const files[] = {"page-com.png", "page-tarvex.png", "page-modbus-lorawan.png",
-                                 "page-io.png"};
-    for (int page = 0; page < tabs->count(); ++page) {
+                                 "page-io.png", "page-scan.png"};
+    for (int page = 0; page < tabs->count() && page < int(std::size(files)); ++page) {
         tabs->setCurrentIndex(page);
+        if (page == kScanPage)
+            scanTheFirstIds(window);
         QTest::qWait(100);
         const QString path = folder + u'/' + QLatin1String(files[page]);
         if (!window.grab().save(path)) {
