@@ -7,7 +7,7 @@ Transport::OpenState LoopbackTransport::open() {
 }
 
 bool LoopbackTransport::write(const QByteArray& bytes) {
-    if (!open_)
+    if (!open_ || refuseWrites_)
         return false;
     emit sent(bytes);
     return true;
@@ -25,4 +25,8 @@ void LoopbackTransport::drop() {
         return;
     open_ = false;
     emit lost(QStringLiteral("the loopback was dropped"));
+}
+
+QString LoopbackTransport::errorString() const {
+    return refuseWrites_ ? QStringLiteral("the loopback refuses writes") : QString();
 }

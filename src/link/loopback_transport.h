@@ -15,18 +15,21 @@ public:
     bool write(const QByteArray& bytes) override;
     QByteArray readAll() override { return std::exchange(arrived_, {}); }
     void discardInput() override { arrived_.clear(); }
-    QString errorString() const override { return {}; }
+    QString errorString() const override;
     int baudRate() const override { return 0; }
 
     // The device's side: bytes arrive at the session as if from the line.
     void deliver(const QByteArray& bytes);
     // The device's side: the link goes away.
     void drop();
+    // The link stops taking bytes, as a port whose driver fails a write.
+    void refuseWrites(bool refuse) { refuseWrites_ = refuse; }
 
 signals:
     void sent(const QByteArray& bytes);
 
 private:
     bool open_ = false;
+    bool refuseWrites_ = false;
     QByteArray arrived_;
 };

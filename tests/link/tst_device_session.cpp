@@ -20,6 +20,7 @@ private slots:
     void closingAbandonsEveryWaitingRequest();
     void broadcastWaitsForNoReply();
     void queueRefusesBeyondItsBound();
+    void failedWriteIsReportedAndTheNextGoesOn();
 
 private:
     // Feeds each whole reply the port frames to the session, as the window's handler does.
@@ -129,6 +130,16 @@ void DeviceSessionTest::queueRefusesBeyondItsBound() {
     for (qsizetype i = 0; i < DeviceSession::kMostWaiting; ++i)
         QVERIFY(submit("010300030001") != 0);
     QCOMPARE(submit("010300030001"), quint64(0));
+}
+
+void DeviceSessionTest::failedWriteIsReportedAndTheNextGoesOn() {
+    line_->refuseWrites(true);
+    submit("010300020001");
+    QCOMPARE(outcomes_, QList{DeviceSession::Outcome::WriteFailed});
+    QCOMPARE(port_->errorString(), QStringLiteral("the loopback refuses writes"));
+    line_->refuseWrites(false);
+    submit("010300030001");
+    QCOMPARE(sent_, QList<QByteArray>{withCrc("010300030001")});
 }
 
 QTEST_GUILESS_MAIN(DeviceSessionTest)
