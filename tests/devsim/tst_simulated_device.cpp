@@ -1,10 +1,11 @@
+#include "devsim/device_link.h"
 #include "devsim/simulated_device.h"
 #include "modbus_bytes.h"
 
 #include <QTest>
 
 // The simulated device driven directly: its answer to each request, the state that writes leave
-// behind, and how it finds whole requests in what the line delivers.
+// behind, and how it finds whole requests in what a link delivers.
 class SimulatedDeviceTest : public QObject {
     Q_OBJECT
 private slots:
@@ -23,15 +24,17 @@ namespace {
 
 using Hex = QList<QByteArray>;
 
-// The replies, in order, of a device just started to the bytes delivered chunk by chunk.
+// The replies, in order, to the bytes delivered chunk by chunk over one link.
 Hex replies(SimulatedDevice& device, const Hex& chunks) {
+    DeviceLink link(device);
     Hex answered;
     for (const QByteArray& chunk : chunks)
-        for (const Exchange& exchange : device.receive(chunk))
+        for (const Exchange& exchange : link.receive(chunk))
             answered << exchange.reply.toHex();
     return answered;
 }
 
+// The same from a device just started.
 Hex replies(const Hex& chunks, const DeviceSettings& settings = {}) {
     SimulatedDevice device(settings, [] { return qint64(0); });
     return replies(device, chunks);
@@ -173,7 +176,7 @@ void SimulatedDeviceTest::analogInputsChangeSlowlyWithinTheirRange() {
     qint64 now = 0;
     SimulatedDevice device({}, [&now] { return now; });
     const auto value = [&](const char* request) {
-        const QByteArray reply = device.receive(withCrc(request)).constFirst().reply;
+        const QByteArray reply = device.answer(withCrc(request));
         return quint8(reply[3]) << 8 | quint8(reply[4]);
     };
     // V_0 (0004), I_0 (0005), V_6 (006C), I_7 (0071)

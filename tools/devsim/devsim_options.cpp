@@ -32,10 +32,10 @@ int number(const QCommandLineParser& parser, const QCommandLineOption& option, i
 DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "A simulated Modbus RTU field device and LoRaWAN node behind a pseudo-terminal, for trying "
-        "the configuration window without hardware.\n"
-        "Prints the port's device path as its first line, then answers requests on that port "
-        "until interrupted (Ctrl+C) or terminated.");
+        "A simulated Modbus RTU field device and LoRaWAN node behind a pseudo-terminal (and, with "
+        "--tcp, a TCP port), for trying the configuration window without hardware.\n"
+        "Prints the port's device path as its first line and, with --tcp, \"tcp 127.0.0.1:PORT\" "
+        "as its second, then answers requests until interrupted (Ctrl+C) or terminated.");
     parser.addHelpOption();
     const QCommandLineOption id("id",
                                 "Device ID the device answers to, in hex from 01 to F7. Requests "
@@ -61,15 +61,21 @@ DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
                                           "replies from 1), so that the master receives a "
                                           "damaged frame.",
                                           "n");
-    const QCommandLineOption verbose("verbose",
-                                     "Print each request (\"<- 01 03 00 02 00 01 25 CA\") and "
-                                     "each reply (\"-> ...\") in hex on standard error, one line "
-                                     "each, and the new ID and line settings when they change.");
+    const QCommandLineOption verbose(
+        "verbose", "Print each request (\"<- 01 03 00 02 00 01 25 CA\") and each reply (\"-> "
+                   "...\") in hex on standard error, one line each (\"tcp <- ...\" from the TCP "
+                   "client), and the new ID and line settings when they change.");
     const QCommandLineOption link("link",
                                   "Also make a symbolic link at this path to the port, so that a "
                                   "script can name the port in advance. Removed at exit.",
                                   "path");
-    parser.addOptions({id, model, region, delay, silent, corruptEvery, verbose, link});
+    const QCommandLineOption tcp("tcp",
+                                 "Also serve the device over TCP on 127.0.0.1:PORT, the same RTU "
+                                 "frames with their CRC (no MBAP header), to one client at a time; "
+                                 "others wait until it disconnects. 0 takes a free port. The port "
+                                 "stays served too.",
+                                 "port");
+    parser.addOptions({id, model, region, delay, silent, corruptEvery, verbose, link, tcp});
     parser.process(arguments);
     if (!parser.positionalArguments().isEmpty())
         refuse(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
@@ -84,5 +90,7 @@ DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
     options.delay = std::chrono::milliseconds(number(parser, delay, 10, 0, kLargest));
     options.verbose = parser.isSet(verbose);
     options.link = parser.value(link);
+    if (parser.isSet(tcp))
+        options.tcp = quint16(number(parser, tcp, 10, 0, 0xFFFF));
     return options;
 }
