@@ -71,6 +71,9 @@ void DevsimTcpTest::answersRtuFrames_data() {
     row("devAddr, a long read", {}, "010302400001", "01030802400004260b1a2f");
     row("its own ID", {"--id", "2A"}, "2a0300020001", "2a03020a05");
     row("another ID", {"--id", "2A"}, "010300020001", "");
+    // A gateway fixes the serial line; the client never sets it.
+    row("line settings do not apply", {"--baud", "9600", "--format", "7E2"}, "010300030001",
+        "0103020000");
 }
 
 void DevsimTcpTest::answersRtuFrames() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devsim/line_settings.h"
+
 #include <QtGlobal>
 
 // What the command line sets about the device itself.
@@ -7,6 +9,8 @@ struct DeviceSettings {
     quint8 id = 0x01;
     quint8 model = 0x0A;
     quint8 region = 5;
+    // The line settings it starts with; a settings write changes them.
+    LineSettings line;
     // Hears and obeys, never answers: a device whose transmit wire is broken.
     bool silent = false;
     // Every n-th reply leaves with a spoilt CRC; 0 spoils none.

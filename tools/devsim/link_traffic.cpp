@@ -27,13 +27,13 @@ void LinkTraffic::receive(QByteArrayView bytes) {
     if (bytes.isEmpty())
         return;
     lastArrival_ = Clock::now();
-    const QString settingsBefore = link_.device().model().lineSettings();
+    const QString settingsBefore = link_.device().model().summary();
     for (const Exchange& exchange : link_.receive(bytes)) {
         log("<-", exchange.request);
         if (!exchange.reply.isEmpty())
             pending_.push_back({lastArrival_ + options_.delay, exchange.reply});
     }
-    const QString settingsAfter = link_.device().model().lineSettings();
+    const QString settingsAfter = link_.device().model().summary();
     if (options_.verbose && settingsAfter != settingsBefore)
         std::fprintf(stderr, "   now %s\n", qPrintable(settingsAfter));
 }

@@ -19,7 +19,8 @@ int main(int argc, char* argv[]) {
     try {
         // Before anything is printed: a script may signal as soon as it has read it.
         const StopSignals stop;
-        PtyLine pty;
+        const LineSettings& line = options.device.line;
+        PtyLine pty(line);
         if (!options.link.isEmpty())
             pty.linkAs(options.link);
         std::optional<TcpPort> tcp;
@@ -30,6 +31,11 @@ int main(int argc, char* argv[]) {
         if (tcp)
             std::printf("tcp 127.0.0.1:%u\n", unsigned(tcp->port()));
         std::fflush(stdout);
+        if (line.dataBits != 8 || line.parity == 'E')
+            std::fprintf(stderr,
+                         "tarvex-devsim: a pseudo-terminal carries neither fewer than 8 data bits "
+                         "nor even parity: at %s the device is heard over --tcp only\n",
+                         qPrintable(line.text()));
 
         QElapsedTimer sinceStart;
         sinceStart.start();

@@ -20,7 +20,7 @@ namespace {
 class ServeLoop {
 public:
     ServeLoop(PtyLine& line, TcpPort* tcp, SimulatedDevice& device, const ServeOptions& options)
-        : line_(line), tcp_(tcp), verbose_(options.verbose),
+        : line_(line), tcp_(tcp), device_(device), verbose_(options.verbose),
           ptyTraffic_(device, options, "", [this](QByteArrayView bytes) { line_.write(bytes); }),
           tcpTraffic_(device, options, "tcp ", [this](QByteArrayView bytes) {
               if (client_)
@@ -68,7 +68,22 @@ private:
         return std::min(pty, tcp);
     }
 
-    void receiveFromLine() { ptyTraffic_.receive(line_.readAvailable()); }
+    void receiveFromLine() {
+        const QByteArray bytes = line_.readAvailable();
+        if (bytes.isEmpty())
+            return;
+        const LineSettings heard = line_.lineSettings();
+        const LineSettings& own = device_.model().lineSettings();
+        if (heard == own) {
+            ptyTraffic_.receive(bytes);
+            return;
+        }
+        // A device on a line set otherwise hears only noise, and never answers it.
+        ptyTraffic_.hearNoise();
+        if (verbose_)
+            std::fprintf(stderr, "   line at %s does not match %s: %d bytes heard as noise\n",
+                         qPrintable(heard.text()), qPrintable(own.text()), int(bytes.size()));
+    }
 
     void acceptClient() {
         const int descriptor = tcp_->accept();
@@ -95,6 +110,7 @@ private:
 
     PtyLine& line_;
     TcpPort* tcp_;
+    SimulatedDevice& device_;
     const bool verbose_;
     std::unique_ptr<TcpClient> client_;
     LinkTraffic ptyTraffic_;

@@ -1,8 +1,8 @@
 #include "devsim/simulated_device.h"
 
 SimulatedDevice::SimulatedDevice(const DeviceSettings& settings, DeviceModel::Clock clock)
-    : model_(settings.id, quint16(settings.model << 8 | settings.region), std::move(clock)),
-      silent_(settings.silent), corruptEvery_(settings.corruptEvery) {}
+    : model_(settings, std::move(clock)), silent_(settings.silent),
+      corruptEvery_(settings.corruptEvery) {}
 
 QByteArray SimulatedDevice::answer(QByteArrayView request) {
     // Others' requests pass by unanswered, as on a shared RS-485 bus.
