@@ -21,6 +21,8 @@ private slots:
     void servesOneClientAtATime();
     void misbehavingClientsLeaveItServing_data();
     void misbehavingClientsLeaveItServing();
+    void corruptStoreFlipsOneBitOfTheReadBack_data();
+    void corruptStoreFlipsOneBitOfTheReadBack();
     void answersAsTheSerialLineDoesThroughSocat();
 };
 
@@ -168,6 +170,41 @@ void DevsimTcpTest::misbehavingClientsLeaveItServing() {
     next.send(QByteArray("noise!!?").repeated(100) + kReadVersion);
     QCOMPARE(next.reply().toHex(), kVersion.toHex());
     QVERIFY(program.running());
+}
+
+void DevsimTcpTest::corruptStoreFlipsOneBitOfTheReadBack_data() {
+    QTest::addColumn<QString>("corruptStore");
+    QTest::addColumn<QByteArray>("header"); // of the long write
+    QTest::addColumn<QByteArray>("read");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QByteArray>("readBack");
+    const auto row = [](const char* name, const char* corruptStore, const char* header,
+                        const char* read, const char* written, const char* readBack) {
+        QTest::newRow(name) << QString(corruptStore) << withCrc(header) << withCrc(read)
+                            << QByteArray::fromHex(written) << QByteArray::fromHex(readBack);
+    };
+    row("appKey", "0210", "010602100008", "010302100001", "00112233445566778899aabbccddeeff",
+        "01112233445566778899aabbccddeeff");
+    // 30000 ms, class C, category 5, OTAA, no ADR, appPort 3, confirmed.
+    row("node parameters", "0244", "010602440009", "010302440001", "00007530020501000301",
+        "01007530020501000301");
+    row("another block is stored as written", "0244", "010602100008", "010302100001",
+        "00112233445566778899aabbccddeeff", "00112233445566778899aabbccddeeff");
+}
+
+void DevsimTcpTest::corruptStoreFlipsOneBitOfTheReadBack() {
+    QFETCH(QString, corruptStore);
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, read);
+    QFETCH(QByteArray, written);
+    QFETCH(QByteArray, readBack);
+    DevsimProgram program({"--corrupt-store", corruptStore, "--tcp", "0"});
+    TcpMaster master(program.tcpPort());
+    master.send(header + written.leftJustified(31, '\0'));
+    QCOMPARE(master.reply().toHex(), header.toHex()); // the echo is right
+    master.send(read);
+    // The data from byte 7, before the CRC.
+    QCOMPARE(master.reply().sliced(7).chopped(2).toHex(), readBack.toHex());
 }
 
 void DevsimTcpTest::answersAsTheSerialLineDoesThroughSocat() {

@@ -42,7 +42,8 @@ QByteArray echo(QByteArrayView request) {
 DeviceModel::DeviceModel(const DeviceSettings& settings, Clock clock)
     : id_(settings.id), line_(settings.line),
       version_(quint16(settings.model << 8 | settings.region)),
-      blocks_(node_blocks::initialBlocks()), clock_(std::move(clock)) {
+      corruptStore_(settings.corruptStore), blocks_(node_blocks::initialBlocks()),
+      clock_(std::move(clock)) {
     for (quint16 address : kAnalogOutputRegisters)
         analogOutputs_[address] = 0;
 }
@@ -133,7 +134,10 @@ QByteArray DeviceModel::writeRegister(QByteArrayView request) {
 
 QByteArray DeviceModel::writeBlock(QByteArrayView request) {
     const quint16 address = rtu_frame::wordAt(request, 2);
-    blocks_[address] = request.sliced(8, node_blocks::blockLength(address)).toByteArray();
+    QByteArray& stored = blocks_[address];
+    stored = request.sliced(8, node_blocks::blockLength(address)).toByteArray();
+    if (address == corruptStore_)
+        stored[0] = char(quint8(stored[0]) ^ 0x01);
     return echo(request);
 }
 

@@ -43,6 +43,7 @@ private:
     quint8 id_;
     LineSettings line_;
     const quint16 version_;
+    const std::optional<quint16> corruptStore_;
     quint16 status_ = 0;
     std::map<quint16, quint16> analogOutputs_;
     quint8 digitalOutputs_ = 0;

@@ -3,6 +3,7 @@
 #include "devsim/line_settings.h"
 
 #include <QtGlobal>
+#include <optional>
 
 // What the command line sets about the device itself.
 struct DeviceSettings {
@@ -15,4 +16,7 @@ struct DeviceSettings {
     bool silent = false;
     // Every n-th reply leaves with a spoilt CRC; 0 spoils none.
     int corruptEvery = 0;
+    // Long writes to the block at this register are stored with the lowest bit of their first
+    // byte flipped, as by a failing memory: the echo is right, the read-back is not.
+    std::optional<quint16> corruptStore;
 };

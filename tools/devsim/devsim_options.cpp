@@ -1,5 +1,7 @@
 #include "devsim/devsim_options.h"
 
+#include "devsim/node_blocks.h"
+
 #include <QCommandLineParser>
 
 #include <cstdio>
@@ -102,8 +104,14 @@ DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
                                  "others wait until it disconnects. The line settings do not "
                                  "apply there. 0 takes a free port. The port stays served too.",
                                  "port");
-    parser.addOptions(
-        {id, model, region, baud, format, delay, silent, corruptEvery, verbose, link, tcp});
+    const QCommandLineOption corruptStore("corrupt-store",
+                                          "Store each long write to the block at this register "
+                                          "(hex, such as 0210 for appKey or 0244 for the node "
+                                          "parameters) with the lowest bit of its first byte "
+                                          "flipped. The echo stays right; the read-back differs.",
+                                          "hex");
+    parser.addOptions({id, model, region, baud, format, delay, silent, corruptEvery, corruptStore,
+                       verbose, link, tcp});
     parser.process(arguments);
     if (!parser.positionalArguments().isEmpty())
         refuse(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
@@ -116,6 +124,14 @@ DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
     options.device.silent = parser.isSet(silent);
     if (parser.isSet(corruptEvery))
         options.device.corruptEvery = number(parser, corruptEvery, 10, 1, kLargest);
+    if (parser.isSet(corruptStore)) {
+        const int address = number(parser, corruptStore, 16, 0x0000, 0xFFFF);
+        if (node_blocks::blockLength(quint16(address)) == 0)
+            refuse(QStringLiteral("--corrupt-store %1: no long register (0200, 0208, 0210, 0220, "
+                                  "0230, 0240, 0244, 0248)")
+                       .arg(parser.value(corruptStore)));
+        options.device.corruptStore = quint16(address);
+    }
     options.delay = std::chrono::milliseconds(number(parser, delay, 10, 0, kLargest));
     options.verbose = parser.isSet(verbose);
     options.link = parser.value(link);
