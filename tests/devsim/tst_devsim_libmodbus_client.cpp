@@ -1,4 +1,4 @@
-#include "devsim_process.h"
+#include "devsim_program.h"
 
 #include <QTest>
 #include <cerrno>
@@ -6,28 +6,41 @@
 #include <vector>
 
 // A libmodbus client, a Modbus master that nobody on this project wrote, speaks to the simulated
-// device program over its pseudo-terminal: the device speaks real Modbus RTU.
+// device program over its pseudo-terminal: the device speaks real Modbus RTU, and hears only a
+// line set as it is itself.
 class DevsimLibmodbusClientTest : public QObject {
     Q_OBJECT
 private slots:
     void readsStandardRegisters();
     void writesAreReadBack();
     void unknownRegistersAndFunctionsDrawExceptions();
-    void settingsWriteMovesTheDeviceToItsNewId();
+    void settingsWritesMoveTheDeviceToItsNewIdAndLine();
     void optionsSetIdentityAndSilence();
+    void deviceHearsOnlyALineSetAsItself_data();
+    void deviceHearsOnlyALineSetAsItself();
 };
 
 namespace {
 
-// A libmodbus RTU master on the device's port.
+constexpr int kPatientMicroseconds = 300000;
+// Enough for a reply through a pseudo-terminal, which takes well under a millisecond, where the
+// device is expected to keep silent.
+constexpr int kBriefMicroseconds = 100000;
+
+// A libmodbus RTU master on the device's port, its line set as in "9600 8O2".
 class Client {
 public:
-    explicit Client(const QString& path, int deviceId = 1) {
-        context_ = modbus_new_rtu(path.toLocal8Bit().constData(), 9600, 'N', 8, 1);
+    explicit Client(const QString& path, int deviceId = 1,
+                    const QString& line = QStringLiteral("115200 8N1")) {
+        const QStringList parts = line.split(u' ');
+        const QString format = parts.at(1);
+        context_ = modbus_new_rtu(path.toLocal8Bit().constData(), parts.at(0).toInt(),
+                                  format.at(1).toLatin1(), format.at(0).digitValue(),
+                                  format.at(2).digitValue());
         if (!context_ || modbus_connect(context_) != 0)
             qFatal("libmodbus cannot open %s", qPrintable(path));
         modbus_set_slave(context_, deviceId);
-        modbus_set_response_timeout(context_, 0, 300000);
+        modbus_set_response_timeout(context_, 0, kPatientMicroseconds);
     }
     ~Client() {
         modbus_close(context_);
@@ -46,6 +59,8 @@ public:
         return {words.begin(), words.end()};
     }
 
+    void expectSilence() { modbus_set_response_timeout(context_, 0, kBriefMicroseconds); }
+
 private:
     modbus_t* context_ = nullptr;
 };
@@ -53,7 +68,7 @@ private:
 } // namespace
 
 void DevsimLibmodbusClientTest::readsStandardRegisters() {
-    DevsimProcess device;
+    DevsimProgram device;
     Client client(device.path());
     QCOMPARE(client.read(0x02, 2), (std::vector<int>{0x0A05, 0x0000})); // model, region; status
     QCOMPARE(client.read(0x1C, 1), std::vector<int>{0});
@@ -66,7 +81,7 @@ void DevsimLibmodbusClientTest::readsStandardRegisters() {
 }
 
 void DevsimLibmodbusClientTest::writesAreReadBack() {
-    DevsimProcess device;
+    DevsimProgram device;
     Client client(device.path());
     QCOMPARE(modbus_write_register(*client, 0x03, 0x0A00), 1);
     QCOMPARE(modbus_write_register(*client, 0x19, 40000), 1);
@@ -78,7 +93,7 @@ void DevsimLibmodbusClientTest::writesAreReadBack() {
 }
 
 void DevsimLibmodbusClientTest::unknownRegistersAndFunctionsDrawExceptions() {
-    DevsimProcess device;
+    DevsimProgram device;
     Client client(device.path());
     QCOMPARE(client.read(0x50, 1), std::vector<int>{-EMBXILADD});
     QCOMPARE(modbus_write_register(*client, 0x02, 1), -1);
@@ -90,27 +105,80 @@ void DevsimLibmodbusClientTest::unknownRegistersAndFunctionsDrawExceptions() {
     QCOMPARE(client.read(0x02, 1), std::vector<int>{0x0A05});
 }
 
-void DevsimLibmodbusClientTest::settingsWriteMovesTheDeviceToItsNewId() {
-    DevsimProcess device;
+void DevsimLibmodbusClientTest::settingsWritesMoveTheDeviceToItsNewIdAndLine() {
+    DevsimProgram device;
     {
         Client client(device.path());
         QCOMPARE(modbus_write_register(*client, 0x00, 0x0503), 1); // ID 05, 9600 baud
+        client.expectSilence();
         QCOMPARE(client.read(0x02, 1), std::vector<int>{-ETIMEDOUT});
     }
-    Client moved(device.path(), 5);
-    QCOMPARE(moved.read(0x02, 1), std::vector<int>{0x0A05});
+    {
+        Client oldLine(device.path(), 5);
+        oldLine.expectSilence();
+        QCOMPARE(oldLine.read(0x02, 1), std::vector<int>{-ETIMEDOUT});
+    }
+    {
+        Client moved(device.path(), 5, QStringLiteral("9600 8N1"));
+        QCOMPARE(moved.read(0x02, 1), std::vector<int>{0x0A05});
+        QCOMPARE(modbus_write_register(*moved, 0x01, 0x8600), 1); // 8 data bits, 2 stop bits
+    }
+    Client twoStopBits(device.path(), 5, QStringLiteral("9600 8N2"));
+    QCOMPARE(twoStopBits.read(0x02, 1), std::vector<int>{0x0A05});
 }
 
 void DevsimLibmodbusClientTest::optionsSetIdentityAndSilence() {
-    DevsimProcess device({"--id", "2A", "--model", "10", "--region", "1"});
+    DevsimProgram device({"--id", "2A", "--model", "10", "--region", "1"});
     Client client(device.path(), 0x2A);
     QCOMPARE(client.read(0x02, 1), std::vector<int>{0x1001});
     Client other(device.path(), 1);
+    other.expectSilence();
     QCOMPARE(other.read(0x02, 1), std::vector<int>{-ETIMEDOUT});
 
-    DevsimProcess silent({"--silent"});
+    DevsimProgram silent({"--silent"});
     Client unanswered(silent.path());
+    unanswered.expectSilence();
     QCOMPARE(unanswered.read(0x02, 1), std::vector<int>{-ETIMEDOUT});
+}
+
+void DevsimLibmodbusClientTest::deviceHearsOnlyALineSetAsItself_data() {
+    QTest::addColumn<QStringList>("device"); // its options
+    QTest::addColumn<QString>("master");     // the line as libmodbus sets it
+    QTest::addColumn<bool>("answers");
+    // A pseudo-terminal carries the rate, the stop bits and odd parity, but always 8 data bits
+    // and never even parity, so that those are left to a real line.
+    QTest::newRow("defaults") << QStringList{} << "115200 8N1" << true;
+    QTest::newRow("default device, master at 9600") << QStringList{} << "9600 8N1" << false;
+    QTest::newRow("9600 on both") << QStringList{"--baud", "9600"} << "9600 8N1" << true;
+    QTest::newRow("device at 9600, master at 19200")
+        << QStringList{"--baud", "9600"} << "19200 8N1" << false;
+    QTest::newRow("two stop bits on both")
+        << QStringList{"--format", "8N2"} << "115200 8N2" << true;
+    QTest::newRow("device 8N2, master 8N1")
+        << QStringList{"--format", "8N2"} << "115200 8N1" << false;
+    QTest::newRow("device 8N1, master 8N2") << QStringList{} << "115200 8N2" << false;
+    QTest::newRow("2400 8O1 on both")
+        << QStringList{"--baud", "2400", "--format", "8o1"} << "2400 8O1" << true;
+    QTest::newRow("device 8O1, master 8N1")
+        << QStringList{"--format", "8O1"} << "115200 8N1" << false;
+    QTest::newRow("device 8N1, master 8O1") << QStringList{} << "115200 8O1" << false;
+    QTest::newRow("38400 8O2 on both")
+        << QStringList{"--baud", "38400", "--format", "8O2"} << "38400 8O2" << true;
+}
+
+void DevsimLibmodbusClientTest::deviceHearsOnlyALineSetAsItself() {
+    QFETCH(QStringList, device);
+    QFETCH(QString, master);
+    QFETCH(bool, answers);
+    DevsimProgram program(device + QStringList{"--verbose"});
+    Client client(program.path(), 1, master);
+    if (answers) {
+        QCOMPARE(client.read(0x02, 1), std::vector<int>{0x0A05});
+        return;
+    }
+    client.expectSilence();
+    QCOMPARE(client.read(0x02, 1), std::vector<int>{-ETIMEDOUT});
+    QVERIFY(program.waitForError("line at " + master.toLatin1() + " does not match"));
 }
 
 QTEST_GUILESS_MAIN(DevsimLibmodbusClientTest)

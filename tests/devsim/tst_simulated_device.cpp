@@ -1,10 +1,11 @@
+#include "devsim/device_link.h"
 #include "devsim/simulated_device.h"
 #include "modbus_bytes.h"
 
 #include <QTest>
 
 // The simulated device driven directly: its answer to each request, the state that writes leave
-// behind, and how it finds whole requests in what the line delivers.
+// behind (its line settings too), and how it finds whole requests in what a link delivers.
 class SimulatedDeviceTest : public QObject {
     Q_OBJECT
 private slots:
@@ -13,6 +14,8 @@ private slots:
     void writesAreReadBack_data();
     void writesAreReadBack();
     void settingsWriteIsEchoedThenTheNewIdAnswers();
+    void settingsWritesSwitchTheDevicesLine_data();
+    void settingsWritesSwitchTheDevicesLine();
     void requestsAreFoundInAnyChunking_data();
     void requestsAreFoundInAnyChunking();
     void faultOptionsSpoilOrWithholdReplies();
@@ -23,15 +26,17 @@ namespace {
 
 using Hex = QList<QByteArray>;
 
-// The replies, in order, of a device just started to the bytes delivered chunk by chunk.
+// The replies, in order, to the bytes delivered chunk by chunk over one link.
 Hex replies(SimulatedDevice& device, const Hex& chunks) {
+    DeviceLink link(device);
     Hex answered;
     for (const QByteArray& chunk : chunks)
-        for (const Exchange& exchange : device.receive(chunk))
+        for (const Exchange& exchange : link.receive(chunk))
             answered << exchange.reply.toHex();
     return answered;
 }
 
+// The same from a device just started.
 Hex replies(const Hex& chunks, const DeviceSettings& settings = {}) {
     SimulatedDevice device(settings, [] { return qint64(0); });
     return replies(device, chunks);
@@ -125,8 +130,39 @@ void SimulatedDeviceTest::settingsWriteIsEchoedThenTheNewIdAnswers() {
     QCOMPARE(answered, (Hex{withCrc("010600000507").toHex(), "", withCrc("0503020a05").toHex()}));
 
     SimulatedDevice device({}, [] { return qint64(0); });
-    replies(device, {withCrc("010600000507"), withCrc("050600010700")});
-    QCOMPARE(device.model().lineSettings(), u"ID 05, 115200 baud, character format 07");
+    replies(device, {withCrc("010600000503"), withCrc("050600010700")});
+    QCOMPARE(device.model().summary(), u"ID 05, 9600 7O1");
+}
+
+void SimulatedDeviceTest::settingsWritesSwitchTheDevicesLine_data() {
+    QTest::addColumn<QByteArray>("write");
+    QTest::addColumn<QByteArray>("reply"); // hex
+    QTest::addColumn<QString>("line");     // the device's line afterwards, from 9600 8O2
+    const auto row = [](const char* name, const char* write, const char* reply, const char* line) {
+        QTest::newRow(name) << withCrc(write) << withCrc(reply).toHex() << QString(line);
+    };
+    // The high byte of the format write adds a data-bits code (5: 0, 6: 2, 7: 4, 8: 6) to a
+    // parity code (N: 0, E: 2, O: 3), and 80 for two stop bits, as the window sends it.
+    row("ID and baud code, format kept", "010600000a07", "010600000a07", "115200 8O2");
+    row("format 06 is 8N1, the window's default", "010600010600", "010600010600", "9600 8N1");
+    row("format 86 is 8N2", "010600018600", "010600018600", "9600 8N2");
+    row("format 08 is 8E1", "010600010800", "010600010800", "9600 8E1");
+    row("format 07 is 7O1", "010600010700", "010600010700", "9600 7O1");
+    row("format 00 is 5N1", "010600010000", "010600010000", "9600 5N1");
+    row("format 01 stands for none", "010600010100", "018603", "9600 8O2");
+    row("format 0A stands for none", "010600010a00", "018603", "9600 8O2");
+    row("format 46 stands for none", "010600014600", "018603", "9600 8O2");
+}
+
+void SimulatedDeviceTest::settingsWritesSwitchTheDevicesLine() {
+    QFETCH(QByteArray, write);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, line);
+    DeviceSettings settings;
+    settings.line = *line_settings::withFormat({9600}, u"8O2");
+    SimulatedDevice device(settings, [] { return qint64(0); });
+    QCOMPARE(replies(device, {write}), Hex{reply});
+    QCOMPARE(device.model().lineSettings().text(), line);
 }
 
 void SimulatedDeviceTest::requestsAreFoundInAnyChunking_data() {
@@ -166,14 +202,14 @@ void SimulatedDeviceTest::faultOptionsSpoilOrWithholdReplies() {
     silent.silent = true;
     SimulatedDevice device(silent, [] { return qint64(0); });
     QCOMPARE(replies(device, {withCrc("010600000207"), read}), (Hex{"", ""}));
-    QCOMPARE(device.model().lineSettings(), u"ID 02, 115200 baud, character format 06");
+    QCOMPARE(device.model().summary(), u"ID 02, 115200 8N1");
 }
 
 void SimulatedDeviceTest::analogInputsChangeSlowlyWithinTheirRange() {
     qint64 now = 0;
     SimulatedDevice device({}, [&now] { return now; });
     const auto value = [&](const char* request) {
-        const QByteArray reply = device.receive(withCrc(request)).constFirst().reply;
+        const QByteArray reply = device.answer(withCrc(request));
         return quint8(reply[3]) << 8 | quint8(reply[4]);
     };
     // V_0 (0004), I_0 (0005), V_6 (006C), I_7 (0071)

@@ -30,9 +30,6 @@ constexpr quint16 kCoilOff = 0x0000;
 // The most registers one Modbus read may ask for.
 constexpr quint16 kMostRegistersRead = 125;
 
-// By baud code, 1..7.
-constexpr std::array<int, 7> kBaudRates = {2400, 4800, 9600, 14400, 19200, 38400, 115200};
-
 // VO0, AO0, VO1, AO1.
 constexpr std::array<quint16, 4> kAnalogOutputRegisters = {0x0014, 0x0015, 0x0018, 0x0019};
 
@@ -42,8 +39,11 @@ QByteArray echo(QByteArrayView request) {
 
 } // namespace
 
-DeviceModel::DeviceModel(quint8 id, quint16 version, Clock clock)
-    : id_(id), version_(version), blocks_(node_blocks::initialBlocks()), clock_(std::move(clock)) {
+DeviceModel::DeviceModel(const DeviceSettings& settings, Clock clock)
+    : id_(settings.id), line_(settings.line),
+      version_(quint16(settings.model << 8 | settings.region)),
+      corruptStore_(settings.corruptStore), blocks_(node_blocks::initialBlocks()),
+      clock_(std::move(clock)) {
     for (quint16 address : kAnalogOutputRegisters)
         analogOutputs_[address] = 0;
 }
@@ -66,14 +66,9 @@ QByteArray DeviceModel::answer(QByteArrayView request) {
     }
 }
 
-QString DeviceModel::lineSettings() const {
-    const auto hexByte = [](quint8 byte) {
-        return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
-    };
-    return QStringLiteral("ID %1, %2 baud, character format %3")
-        .arg(hexByte(id_))
-        .arg(kBaudRates[baudCode_ - 1])
-        .arg(hexByte(characterFormat_));
+QString DeviceModel::summary() const {
+    return QStringLiteral("ID %1, %2")
+        .arg(QStringLiteral("%1").arg(id_, 2, 16, QLatin1Char('0')).toUpper(), line_.text());
 }
 
 QByteArray DeviceModel::readRegisters(quint16 address, quint16 count) const {
@@ -107,18 +102,23 @@ QByteArray DeviceModel::writeRegister(QByteArrayView request) {
     switch (address) {
     case kSettingsRegister: {
         const quint8 newId = quint8(value >> 8);
-        const quint8 baudCode = quint8(value & 0xFF);
+        const auto baudRate = line_settings::baudRateOf(value & 0xFF);
         // An ID outside 01..F7 or an unknown baud code would leave the device unreachable.
-        if (newId < 0x01 || newId > 0xF7 || baudCode < 1 || baudCode > kBaudRates.size())
+        if (newId < 0x01 || newId > 0xF7 || !baudRate)
             return exception(kWriteRegister, kIllegalValue);
         const QByteArray reply = echo(request);
         id_ = newId;
-        baudCode_ = baudCode;
+        line_.baudRate = *baudRate;
         return reply;
     }
-    case kFormatRegister:
-        characterFormat_ = quint8(value >> 8);
+    case kFormatRegister: {
+        // The same for a format that the device could not take.
+        const auto line = line_settings::withFormatCode(line_, quint8(value >> 8));
+        if (!line)
+            return exception(kWriteRegister, kIllegalValue);
+        line_ = *line;
         return echo(request);
+    }
     case kStatusRegister:
         status_ = value;
         return echo(request);
@@ -134,7 +134,10 @@ QByteArray DeviceModel::writeRegister(QByteArrayView request) {
 
 QByteArray DeviceModel::writeBlock(QByteArrayView request) {
     const quint16 address = rtu_frame::wordAt(request, 2);
-    blocks_[address] = request.sliced(8, node_blocks::blockLength(address)).toByteArray();
+    QByteArray& stored = blocks_[address];
+    stored = request.sliced(8, node_blocks::blockLength(address)).toByteArray();
+    if (address == corruptStore_)
+        stored[0] = char(quint8(stored[0]) ^ 0x01);
     return echo(request);
 }
 

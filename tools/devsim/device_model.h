@@ -1,5 +1,8 @@
 #pragma once
 
+#include "devsim/device_settings.h"
+#include "devsim/line_settings.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -14,16 +17,19 @@ public:
     // Milliseconds since the device started; the analog inputs follow it.
     using Clock = std::function<qint64()>;
 
-    DeviceModel(quint8 id, quint16 version, Clock clock);
+    DeviceModel(const DeviceSettings& settings, Clock clock);
 
     quint8 id() const { return id_; }
+
+    // The line settings it listens with; a settings write changes them after its echo.
+    const LineSettings& lineSettings() const { return line_; }
 
     // The reply to a whole request (CRC checked) that carries this device's ID. A write takes
     // effect after its reply is made, so the echo of a new ID still carries the old one.
     QByteArray answer(QByteArrayView request);
 
-    // "ID 01, 9600 baud, character format 06": what the settings registers hold.
-    QString lineSettings() const;
+    // "ID 01, 115200 8N1": what the settings registers hold.
+    QString summary() const;
 
 private:
     QByteArray readRegisters(quint16 address, quint16 count) const;
@@ -35,9 +41,9 @@ private:
     std::optional<quint16> registerValue(quint16 address) const;
 
     quint8 id_;
-    quint8 baudCode_ = 3;           // 9600
-    quint8 characterFormat_ = 0x06; // one stop bit, no parity, 8 bits
+    LineSettings line_;
     const quint16 version_;
+    const std::optional<quint16> corruptStore_;
     quint16 status_ = 0;
     std::map<quint16, quint16> analogOutputs_;
     quint8 digitalOutputs_ = 0;

@@ -1,5 +1,7 @@
 #include "devsim/devsim_options.h"
 
+#include "devsim/node_blocks.h"
+
 #include <QCommandLineParser>
 
 #include <cstdio>
@@ -27,15 +29,29 @@ int number(const QCommandLineParser& parser, const QCommandLineOption& option, i
     return value;
 }
 
+LineSettings lineSettings(const QCommandLineParser& parser, const QCommandLineOption& baud,
+                          const QCommandLineOption& format) {
+    LineSettings line;
+    line.baudRate = number(parser, baud, 10, 0, kLargest);
+    if (!line_settings::isDeviceBaudRate(line.baudRate))
+        refuse(QStringLiteral("--baud %1: not one of 2400, 4800, 9600, 14400, 19200, 38400, 115200")
+                   .arg(line.baudRate));
+    const auto formatted = line_settings::withFormat(line, parser.value(format));
+    if (!formatted)
+        refuse(QStringLiteral("--format %1: not data bits 5..8, parity N, E or O, stop bits 1 or 2")
+                   .arg(parser.value(format)));
+    return *formatted;
+}
+
 } // namespace
 
 DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "A simulated Modbus RTU field device and LoRaWAN node behind a pseudo-terminal, for trying "
-        "the configuration window without hardware.\n"
-        "Prints the port's device path as its first line, then answers requests on that port "
-        "until interrupted (Ctrl+C) or terminated.");
+        "A simulated Modbus RTU field device and LoRaWAN node behind a pseudo-terminal (and, with "
+        "--tcp, a TCP port), for trying the configuration window without hardware.\n"
+        "Prints the port's device path as its first line and, with --tcp, \"tcp 127.0.0.1:PORT\" "
+        "as its second, then answers requests until interrupted (Ctrl+C) or terminated.");
     parser.addHelpOption();
     const QCommandLineOption id("id",
                                 "Device ID the device answers to, in hex from 01 to F7. Requests "
@@ -61,15 +77,41 @@ DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
                                           "replies from 1), so that the master receives a "
                                           "damaged frame.",
                                           "n");
-    const QCommandLineOption verbose("verbose",
-                                     "Print each request (\"<- 01 03 00 02 00 01 25 CA\") and "
-                                     "each reply (\"-> ...\") in hex on standard error, one line "
-                                     "each, and the new ID and line settings when they change.");
+    const QCommandLineOption verbose(
+        "verbose", "Print each request (\"<- 01 03 00 02 00 01 25 CA\") and each reply (\"-> "
+                   "...\") in hex on standard error, one line each (\"tcp <- ...\" from the TCP "
+                   "client), the new ID and line settings when they change (\"now ID 05, 9600 "
+                   "8N1\"), and what a port set otherwise carried (\"line at 9600 8N1 does "
+                   "not match 115200 8N1: 8 bytes heard as noise\").");
     const QCommandLineOption link("link",
                                   "Also make a symbolic link at this path to the port, so that a "
                                   "script can name the port in advance. Removed at exit.",
                                   "path");
-    parser.addOptions({id, model, region, delay, silent, corruptEvery, verbose, link});
+    const QCommandLineOption baud("baud",
+                                  "Baud rate of the device's line: 2400, 4800, 9600, 14400, 19200, "
+                                  "38400 or 115200. On its port it answers only when the port is "
+                                  "set to its baud rate and format. Default 115200.",
+                                  "n", "115200");
+    const QCommandLineOption format("format",
+                                    "Character format of the device's line: data bits 5..8, "
+                                    "parity N, E or O, stop bits 1 or 2. A pseudo-terminal always "
+                                    "carries 8 data bits and no even parity, so other formats are "
+                                    "heard over --tcp only. Default 8N1.",
+                                    "format", "8N1");
+    const QCommandLineOption tcp("tcp",
+                                 "Also serve the device over TCP on 127.0.0.1:PORT, the same RTU "
+                                 "frames with their CRC (no MBAP header), to one client at a time; "
+                                 "others wait until it disconnects. The line settings do not "
+                                 "apply there. 0 takes a free port. The port stays served too.",
+                                 "port");
+    const QCommandLineOption corruptStore("corrupt-store",
+                                          "Store each long write to the block at this register "
+                                          "(hex, such as 0210 for appKey or 0244 for the node "
+                                          "parameters) with the lowest bit of its first byte "
+                                          "flipped. The echo stays right; the read-back differs.",
+                                          "hex");
+    parser.addOptions({id, model, region, baud, format, delay, silent, corruptEvery, corruptStore,
+                       verbose, link, tcp});
     parser.process(arguments);
     if (!parser.positionalArguments().isEmpty())
         refuse(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
@@ -78,11 +120,22 @@ DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
     options.device.id = quint8(number(parser, id, 16, 0x01, 0xF7));
     options.device.model = quint8(number(parser, model, 16, 0x00, 0xFF));
     options.device.region = quint8(number(parser, region, 10, 0, 255));
+    options.device.line = lineSettings(parser, baud, format);
     options.device.silent = parser.isSet(silent);
     if (parser.isSet(corruptEvery))
         options.device.corruptEvery = number(parser, corruptEvery, 10, 1, kLargest);
+    if (parser.isSet(corruptStore)) {
+        const int address = number(parser, corruptStore, 16, 0x0000, 0xFFFF);
+        if (node_blocks::blockLength(quint16(address)) == 0)
+            refuse(QStringLiteral("--corrupt-store %1: no long register (0200, 0208, 0210, 0220, "
+                                  "0230, 0240, 0244, 0248)")
+                       .arg(parser.value(corruptStore)));
+        options.device.corruptStore = quint16(address);
+    }
     options.delay = std::chrono::milliseconds(number(parser, delay, 10, 0, kLargest));
     options.verbose = parser.isSet(verbose);
     options.link = parser.value(link);
+    if (parser.isSet(tcp))
+        options.tcp = quint16(number(parser, tcp, 10, 0, 0xFFFF));
     return options;
 }

@@ -5,12 +5,14 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <optional>
 
 struct DevsimOptions {
     DeviceSettings device;
     std::chrono::milliseconds delay{0};
     bool verbose = false;
-    QString link; // empty: no link
+    QString link;               // empty: no link
+    std::optional<quint16> tcp; // 0: a free port
 };
 
 // Reads the command line. Like QCommandLineParser::process(), it prints the help and exits on

@@ -3,11 +3,13 @@
 #include "devsim/serve_loop.h"
 #include "devsim/simulated_device.h"
 #include "devsim/stop_signals.h"
+#include "devsim/tcp_port.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 int main(int argc, char* argv[]) {
@@ -15,18 +17,31 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("tarvex-devsim"));
     const DevsimOptions options = parseOptionsOrExit(QCoreApplication::arguments());
     try {
-        // Before the path is printed: a script may signal as soon as it has read it.
+        // Before anything is printed: a script may signal as soon as it has read it.
         const StopSignals stop;
-        PtyLine line;
+        const LineSettings& line = options.device.line;
+        PtyLine pty(line);
         if (!options.link.isEmpty())
-            line.linkAs(options.link);
-        std::printf("%s\n", qPrintable(line.path()));
+            pty.linkAs(options.link);
+        std::optional<TcpPort> tcp;
+        if (options.tcp)
+            tcp.emplace(*options.tcp);
+        // Scripts read the path from the first line and the TCP port from the second.
+        std::printf("%s\n", qPrintable(pty.path()));
+        if (tcp)
+            std::printf("tcp 127.0.0.1:%u\n", unsigned(tcp->port()));
         std::fflush(stdout);
+        if (line.dataBits != 8 || line.parity == 'E')
+            std::fprintf(stderr,
+                         "tarvex-devsim: a pseudo-terminal carries neither fewer than 8 data bits "
+                         "nor even parity: at %s the device is heard over --tcp only\n",
+                         qPrintable(line.text()));
 
         QElapsedTimer sinceStart;
         sinceStart.start();
         SimulatedDevice device(options.device, [&sinceStart] { return sinceStart.elapsed(); });
-        serveUntilStopped(line, device, {options.delay, options.verbose}, stop.descriptor());
+        serveUntilStopped(pty, tcp ? &*tcp : nullptr, device, {options.delay, options.verbose},
+                          stop.descriptor());
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "tarvex-devsim: %s\n", error.what());
         return 1;

@@ -1,5 +1,7 @@
 #include "devsim/pty_line.h"
 
+#include "devsim/pty_termios.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -12,7 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-PtyLine::PtyLine() {
+PtyLine::PtyLine(const LineSettings& line) {
     char name[128] = {};
     if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
         throw std::runtime_error(std::string("no pseudo-terminal: ") + std::strerror(errno));
@@ -21,6 +23,7 @@ PtyLine::PtyLine() {
     ::tcgetattr(slave_, &tio);
     ::cfmakeraw(&tio);
     ::tcsetattr(slave_, TCSANOW, &tio);
+    pty_termios::apply(slave_, line);
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     for (const int fd : {master_, slave_})
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -45,6 +48,10 @@ void PtyLine::linkAs(const QString& linkPath) {
     if (::symlink(QFile::encodeName(path_).constData(), link.constData()) != 0)
         throw std::runtime_error("cannot link " + link.toStdString() + ": " + std::strerror(errno));
     link_ = link;
+}
+
+LineSettings PtyLine::lineSettings() const {
+    return pty_termios::read(slave_);
 }
 
 QByteArray PtyLine::readAvailable() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devsim/line_settings.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -8,8 +10,9 @@
 // Modbus master opens.
 class PtyLine {
 public:
-    // Throws std::runtime_error when no pseudo-terminal can be had.
-    PtyLine();
+    // Starts the port at `line`, so that a program that opens it without setting it up talks at
+    // the device's own settings. Throws std::runtime_error when no pseudo-terminal can be had.
+    explicit PtyLine(const LineSettings& line);
     ~PtyLine();
     PtyLine(const PtyLine&) = delete;
     PtyLine& operator=(const PtyLine&) = delete;
@@ -22,6 +25,10 @@ public:
     // Also names the port by a symbolic link at `linkPath`, replacing a link left behind by an
     // earlier run, and removes it again at the end. Throws std::runtime_error when it cannot.
     void linkAs(const QString& linkPath);
+
+    // What the program at the other end has set the port to, as far as a pseudo-terminal carries
+    // it (see pty_termios.h).
+    LineSettings lineSettings() const;
 
     // Everything that has arrived; empty when nothing has.
     QByteArray readAvailable();

@@ -2,47 +2,41 @@
 
 #include "devsim/pty_line.h"
 #include "devsim/simulated_device.h"
+#include "devsim/tcp_client.h"
+#include "devsim/tcp_port.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Far longer than any pause inside one request, even from a slow adapter.
-constexpr std::chrono::milliseconds kQuietGap{100};
-
-struct PendingReply {
-    Clock::time_point due;
-    QByteArray bytes;
-};
-
-void logFrame(const char* direction, const QByteArray& bytes) {
-    std::fprintf(stderr, "%s %s\n", direction, bytes.toHex(' ').toUpper().constData());
-}
-
-// Milliseconds from now until `moment`, rounded up so that the wait never ends early.
-int msUntil(Clock::time_point moment) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(moment - Clock::now());
-    return int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
-}
-
 class ServeLoop {
 public:
-    ServeLoop(PtyLine& line, SimulatedDevice& device, const ServeOptions& options)
-        : line_(line), device_(device), options_(options) {}
+    ServeLoop(PtyLine& line, TcpPort* tcp, SimulatedDevice& device, const ServeOptions& options)
+        : line_(line), tcp_(tcp), device_(device), verbose_(options.verbose),
+          ptyTraffic_(device, options, "", [this](QByteArrayView bytes) { line_.write(bytes); }),
+          tcpTraffic_(device, options, "tcp ", [this](QByteArrayView bytes) {
+              if (client_)
+                  client_->write(bytes);
+          }) {}
 
     void run(int stopDescriptor) {
         for (;;) {
-            pollfd watched[] = {{stopDescriptor, POLLIN, 0}, {line_.descriptor(), POLLIN, 0}};
-            if (::poll(watched, 2, pollTimeout()) < 0) {
+            std::vector<pollfd> watched = {{stopDescriptor, POLLIN, 0},
+                                           {line_.descriptor(), POLLIN, 0}};
+            // The next client waits in the listening queue until this one has left.
+            if (client_)
+                watched.push_back({client_->descriptor(), POLLIN, 0});
+            else if (tcp_)
+                watched.push_back({tcp_->descriptor(), POLLIN, 0});
+            if (::poll(watched.data(), nfds_t(watched.size()), pollTimeout()) < 0) {
                 if (errno == EINTR)
                     continue;
                 throw std::runtime_error(std::string("poll failed: ") + std::strerror(errno));
@@ -50,62 +44,82 @@ public:
             if (watched[0].revents & POLLIN)
                 return;
             if (watched[1].revents & POLLIN)
-                receive();
-            sendDueReplies();
-            if (device_.holdsPartialRequest() && Clock::now() >= lastArrival_ + kQuietGap)
-                device_.lineFellQuiet();
+                receiveFromLine();
+            if (watched.size() > 2 && watched[2].revents != 0) {
+                if (client_)
+                    receiveFromClient();
+                else
+                    acceptClient();
+            }
+            ptyTraffic_.tend();
+            tcpTraffic_.tend();
+            // A reply may have found the client gone.
+            if (client_ && client_->gone())
+                dropClient();
         }
     }
 
 private:
-    // Until the next reply is due or the line's quiet gap ends; forever when neither waits.
     int pollTimeout() const {
-        int timeout = -1;
-        if (!pending_.empty())
-            timeout = msUntil(pending_.front().due);
-        if (device_.holdsPartialRequest()) {
-            const int quiet = msUntil(lastArrival_ + kQuietGap);
-            timeout = timeout < 0 ? quiet : std::min(timeout, quiet);
-        }
-        return timeout;
+        const int pty = ptyTraffic_.msUntilDue();
+        const int tcp = tcpTraffic_.msUntilDue();
+        if (pty < 0 || tcp < 0)
+            return std::max(pty, tcp);
+        return std::min(pty, tcp);
     }
 
-    void receive() {
+    void receiveFromLine() {
         const QByteArray bytes = line_.readAvailable();
         if (bytes.isEmpty())
             return;
-        lastArrival_ = Clock::now();
-        const QString settingsBefore = device_.model().lineSettings();
-        for (const Exchange& exchange : device_.receive(bytes)) {
-            if (options_.verbose)
-                logFrame("<-", exchange.request);
-            if (!exchange.reply.isEmpty())
-                pending_.push_back({lastArrival_ + options_.delay, exchange.reply});
+        const LineSettings heard = line_.lineSettings();
+        const LineSettings& own = device_.model().lineSettings();
+        if (heard == own) {
+            ptyTraffic_.receive(bytes);
+            return;
         }
-        const QString settingsAfter = device_.model().lineSettings();
-        if (options_.verbose && settingsAfter != settingsBefore)
-            std::fprintf(stderr, "   now %s\n", qPrintable(settingsAfter));
+        // A device on a line set otherwise hears only noise, and never answers it.
+        ptyTraffic_.hearNoise();
+        if (verbose_)
+            std::fprintf(stderr, "   line at %s does not match %s: %d bytes heard as noise\n",
+                         qPrintable(heard.text()), qPrintable(own.text()), int(bytes.size()));
     }
 
-    void sendDueReplies() {
-        while (!pending_.empty() && pending_.front().due <= Clock::now()) {
-            line_.write(pending_.front().bytes);
-            if (options_.verbose)
-                logFrame("->", pending_.front().bytes);
-            pending_.pop_front();
-        }
+    void acceptClient() {
+        const int descriptor = tcp_->accept();
+        if (descriptor < 0)
+            return;
+        client_ = std::make_unique<TcpClient>(descriptor);
+        if (verbose_)
+            std::fprintf(stderr, "tcp client connected\n");
+    }
+
+    void receiveFromClient() {
+        tcpTraffic_.receive(client_->readAvailable());
+        if (client_->gone())
+            dropClient();
+    }
+
+    // Frees the device for the next client; nothing of this one's reaches it.
+    void dropClient() {
+        client_.reset();
+        tcpTraffic_.forget();
+        if (verbose_)
+            std::fprintf(stderr, "tcp client left\n");
     }
 
     PtyLine& line_;
+    TcpPort* tcp_;
     SimulatedDevice& device_;
-    const ServeOptions options_;
-    std::deque<PendingReply> pending_;
-    Clock::time_point lastArrival_;
+    const bool verbose_;
+    std::unique_ptr<TcpClient> client_;
+    LinkTraffic ptyTraffic_;
+    LinkTraffic tcpTraffic_;
 };
 
 } // namespace
 
-void serveUntilStopped(PtyLine& line, SimulatedDevice& device, const ServeOptions& options,
-                       int stopDescriptor) {
-    ServeLoop(line, device, options).run(stopDescriptor);
+void serveUntilStopped(PtyLine& line, TcpPort* tcp, SimulatedDevice& device,
+                       const ServeOptions& options, int stopDescriptor) {
+    ServeLoop(line, tcp, device, options).run(stopDescriptor);
 }

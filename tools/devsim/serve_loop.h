@@ -1,17 +1,13 @@
 #pragma once
 
-#include <chrono>
+#include "devsim/link_traffic.h"
 
 class PtyLine;
 class SimulatedDevice;
+class TcpPort;
 
-struct ServeOptions {
-    std::chrono::milliseconds delay{0}; // before each reply
-    bool verbose = false;               // each request and reply in hex on stderr
-};
-
-// Answers requests on the line until `stopDescriptor` becomes readable. A reply leaves `delay`
-// after its request while the line goes on being read; bytes that wait for the rest of a request
-// are dropped once the line has been quiet for a while.
-void serveUntilStopped(PtyLine& line, SimulatedDevice& device, const ServeOptions& options,
-                       int stopDescriptor);
+// Answers requests on the pseudo-terminal and, when `tcp` is given, from one TCP client at a
+// time, until `stopDescriptor` becomes readable. On the pseudo-terminal the device hears only a
+// line set as it is itself; over TCP the gateway fixes the line, so any client is heard.
+void serveUntilStopped(PtyLine& line, TcpPort* tcp, SimulatedDevice& device,
+                       const ServeOptions& options, int stopDescriptor);

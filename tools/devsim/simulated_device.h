@@ -2,35 +2,25 @@
 
 #include "devsim/device_model.h"
 #include "devsim/device_settings.h"
-#include "devsim/request_framer.h"
 
 #include <QByteArray>
-#include <QList>
+#include <QByteArrayView>
 
-// One request as it arrived on the line, and the reply it drew: empty when the request was for
-// another device or the device keeps silent.
-struct Exchange {
-    QByteArray request;
-    QByteArray reply;
-};
-
-// The device as the line sees it: bytes in, exchanges out.
+// The device as every link to it sees it: one set of registers, and the fault options that spoil
+// or withhold its replies, whichever link a request came by.
 class SimulatedDevice {
 public:
     SimulatedDevice(const DeviceSettings& settings, DeviceModel::Clock clock);
 
-    // Takes bytes as they arrived and answers every request that they complete, in order.
-    QList<Exchange> receive(QByteArrayView bytes);
-
-    bool holdsPartialRequest() const { return framer_.holdsPartialRequest(); }
-    void lineFellQuiet() { framer_.discardPartialRequest(); }
+    // The reply to a whole request: empty when the request was for another device or the device
+    // keeps silent.
+    QByteArray answer(QByteArrayView request);
 
     const DeviceModel& model() const { return model_; }
 
 private:
     QByteArray sent(QByteArray reply);
 
-    RequestFramer framer_;
     DeviceModel model_;
     bool silent_;
     int corruptEvery_;
