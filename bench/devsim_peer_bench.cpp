@@ -11,8 +11,8 @@
 #include "link/device_session.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <cerrno>
 #include <cstdio>
 #include <modbus.h>
@@ -24,7 +24,7 @@ constexpr int kRequests = 600;
 constexpr int kAnalogV0 = 0x0004;
 
 std::vector<qint64> libmodbusReadTimes(const QString& path) {
-    modbus_t* context = modbus_new_rtu(qPrintable(path), 9600, 'N', 8, 1);
+    modbus_t* context = modbus_new_rtu(qPrintable(path), 115200, 'N', 8, 1);
     if (!context || modbus_set_slave(context, 1) != 0 || modbus_connect(context) != 0)
         qFatal("libmodbus could not open %s", qPrintable(path));
     std::vector<qint64> times;
@@ -45,7 +45,7 @@ std::vector<qint64> libmodbusReadTimes(const QString& path) {
 std::vector<qint64> sessionReadTimes(const QString& path) {
     CommPort port;
     port.setPortName(path);
-    port.setSettings(QStringLiteral("9600,n,8,1"));
+    port.setSettings(QStringLiteral("115200,n,8,1"));
     if (!port.setPortOpen(true))
         qFatal("the core could not open %s: %s", qPrintable(path), qPrintable(port.errorString()));
     DeviceSession session(port);

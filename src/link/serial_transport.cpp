@@ -11,22 +11,27 @@ SerialTransport::SerialTransport(const QString& devicePath, const LineSettings& 
 Transport::OpenState SerialTransport::open() {
     const QString path = serial_.portName();
     refusedSettings_ = false;
+    // Set before the open as well: a setting applied only to an open port keeps flags that the
+    // device's last user left (odd parity stays set under "no parity").
+    applyLineSettings();
     if (!serial_.open(QIODevice::ReadWrite)) {
         error_ = QStringLiteral("%1 could not be opened: %2").arg(path, serial_.errorString());
         return OpenState::Failed;
     }
     // A setting that the device refuses is reported, not silently ignored.
-    const bool accepted = serial_.setBaudRate(line_.baudRate) && serial_.setParity(line_.parity) &&
-                          serial_.setDataBits(line_.dataBits) &&
-                          serial_.setStopBits(line_.stopBits) &&
-                          serial_.setFlowControl(QSerialPort::NoFlowControl);
-    if (!accepted) {
+    if (!applyLineSettings()) {
         error_ = QStringLiteral("%1 refused the line settings %2").arg(path, settingsText_);
         refusedSettings_ = true;
         serial_.close();
         return OpenState::Failed;
     }
     return OpenState::Open;
+}
+
+bool SerialTransport::applyLineSettings() {
+    return serial_.setBaudRate(line_.baudRate) && serial_.setParity(line_.parity) &&
+           serial_.setDataBits(line_.dataBits) && serial_.setStopBits(line_.stopBits) &&
+           serial_.setFlowControl(QSerialPort::NoFlowControl);
 }
 
 void SerialTransport::close() {
@@ -37,10 +42,9 @@ bool SerialTransport::write(const QByteArray& bytes) {
     const qint64 written = serial_.write(bytes);
     if (written == bytes.size())
         return true;
-    error_ = written < 0 ? serial_.errorString()
-                         : QStringLiteral("the port took %1 of %2 bytes")
-                               .arg(written)
-                               .arg(bytes.size());
+    error_ = written < 0
+                 ? serial_.errorString()
+                 : QStringLiteral("the port took %1 of %2 bytes").arg(written).arg(bytes.size());
     return false;
 }
 

@@ -24,6 +24,7 @@ public:
     bool refusedSettings() const override { return refusedSettings_; }
 
 private:
+    bool applyLineSettings();
     void serialError(QSerialPort::SerialPortError error);
 
     QSerialPort serial_;

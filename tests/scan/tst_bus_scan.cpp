@@ -1,4 +1,5 @@
 #include "devsim_process.h"
+#include "devsim_program.h"
 #include "scan/bus_scan.h"
 
 #include <QSignalSpy>
@@ -17,6 +18,9 @@ private slots:
     void defaultProbeTimeoutCoversTheWire_data();
     void defaultProbeTimeoutCoversTheWire();
     void deviceIsFoundWithItsModel();
+    void deviceIsFoundAtItsLineSettings_data();
+    void deviceIsFoundAtItsLineSettings();
+    void scanOverTcpProbesIdsOnly();
     void silentLineFindsNothing();
     void stopEndsAtOnce();
 
@@ -44,8 +48,7 @@ void BusScanTest::likelyLineSettingsComeFirst() {
     QStringList first;
     for (qsizetype i = 0; i < 5; ++i)
         first << lines[i].text();
-    QCOMPARE(first, (QStringList{"115200 8N1", "9600 8N1", "19200 8N1", "38400 8N1",
-                                 "14400 8N1"}));
+    QCOMPARE(first, (QStringList{"115200 8N1", "9600 8N1", "19200 8N1", "38400 8N1", "14400 8N1"}));
     QCOMPARE(lines.last().text(), QStringLiteral("2400 8N2"));
 }
 
@@ -78,6 +81,71 @@ void BusScanTest::deviceIsFoundWithItsModel() {
     QCOMPARE(hit.model, QStringLiteral("ESP32-Brelin_8DI_8DO_8AI_300V"));
     QCOMPARE(finished.first().at(0).toInt(), 1);
     QCOMPARE(finished.first().at(2).toBool(), false);
+}
+
+void BusScanTest::deviceIsFoundAtItsLineSettings_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("baud");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("first");
+    // A pseudo-terminal carries rates and stop bits; it cannot carry even parity, and Qt's "no
+    // parity" leaves the odd flag as it finds it, so parity is told apart on real lines only.
+    QTest::newRow("factory state") << "01"
+                                   << "115200"
+                                   << "8N1" << false;
+    QTest::newRow("19200 8N2") << "2A"
+                               << "19200"
+                               << "8N2" << false;
+    QTest::newRow("2400 8N1, first only") << "F7"
+                                          << "2400"
+                                          << "8N1" << true;
+}
+
+void BusScanTest::deviceIsFoundAtItsLineSettings() {
+    QFETCH(QString, id);
+    QFETCH(QString, baud);
+    QFETCH(QString, format);
+    QFETCH(bool, first);
+    DevsimProcess device({"--id", id, "--baud", baud, "--format", format});
+    ScanPlan p = plan(device.path(), 0x01, 0x01);
+    const quint8 wanted = quint8(id.toUInt(nullptr, 16));
+    p.firstId = quint8(std::max(1, wanted - 1));
+    p.lastId = quint8(std::min(0xF7, wanted + 1));
+    p.bauds = kScanBauds;
+    for (const char* f : {"8N1", "8O1", "8N2"})
+        p.formats << *parseCharacterFormat(QString::fromLatin1(f));
+    p.stopAtFirst = first;
+    BusScan scan;
+    QSignalSpy found(&scan, &BusScan::found);
+    QSignalSpy progress(&scan, &BusScan::progress);
+    QSignalSpy finished(&scan, &BusScan::finished);
+    QVERIFY(scan.start(p));
+    QVERIFY(finished.wait(15000));
+    QCOMPARE(found.size(), 1);
+    const auto hit = found.first().first().value<ScanHit>();
+    QCOMPARE(hit.id, wanted);
+    QCOMPARE(hit.line.text(), baud + u' ' + format);
+    const int total = progress.last().at(1).toInt();
+    if (first)
+        QVERIFY(progress.last().at(0).toInt() < total); // it ended at the find
+    else
+        QCOMPARE(progress.last().at(0).toInt(), total);
+}
+
+void BusScanTest::scanOverTcpProbesIdsOnly() {
+    DevsimProgram device({"--id", "05", "--tcp", "0"});
+    QVERIFY(device.tcpPort() != 0);
+    ScanPlan p = plan(QStringLiteral("tcp://127.0.0.1:%1").arg(device.tcpPort()), 0x01, 0x08);
+    BusScan scan;
+    QSignalSpy found(&scan, &BusScan::found);
+    QSignalSpy finished(&scan, &BusScan::finished);
+    QVERIFY(scan.start(p));
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(found.size(), 1);
+    const auto hit = found.first().first().value<ScanHit>();
+    QCOMPARE(hit.id, quint8(0x05));
+    QVERIFY(!hit.line.format);
+    QCOMPARE(hit.line.text(), QStringLiteral("TCP"));
 }
 
 void BusScanTest::silentLineFindsNothing() {

@@ -22,7 +22,7 @@ private:
 };
 
 void ScanPageTest::setRange(WindowDriver& driver, const QString& from, const QString& to) {
-    // One baud rate: a pseudo-terminal carries every rate alike.
+    // One baud rate keeps the scan short.
     auto* bauds = driver.get<QListWidget>(QStringLiteral("scanBauds"));
     for (int i = 0; i < bauds->count(); ++i) {
         const bool wanted = bauds->item(i)->text() == u"115200";
