@@ -1,0 +1,168 @@
+#include "cli/cli_options.h"
+
+#include "frame/hex_text.h"
+#include "link/tcp_address.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+#include <optional>
+
+namespace {
+
+constexpr int kHighestBaud = 4000000;
+constexpr int kLongestTimeoutMs = 60000;
+constexpr quint8 kFirstDeviceId = 0x01;
+constexpr quint8 kLastDeviceId = 0xF7; // the highest Modbus slave address
+
+QString refused(const QString& option, const QString& value, const QString& accepts) {
+    return QStringLiteral("--%1 %2 refused: %3").arg(option, value, accepts);
+}
+
+std::optional<int> wholeNumber(const QString& text, int low, int high) {
+    static const QRegularExpression kDigits(QStringLiteral("^[0-9]{1,9}$"));
+    if (!kDigits.match(text).hasMatch())
+        return std::nullopt;
+    const int value = text.toInt();
+    if (value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<Command> commandNamed(const QString& name) {
+    if (name == u"identify")
+        return Command::Identify;
+    if (name == u"read-config")
+        return Command::ReadConfig;
+    if (name == u"write-config")
+        return Command::WriteConfig;
+    return std::nullopt;
+}
+
+// Qt's words, as a line of ours: "Unknown option 'x'." gives "unknown option 'x'".
+QString parserError(QString text) {
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    if (!text.isEmpty())
+        text[0] = text[0].toLower();
+    return text;
+}
+
+struct Parser {
+    QCommandLineParser parser;
+    QCommandLineOption port{QStringLiteral("port"), {}, QStringLiteral("P")};
+    QCommandLineOption baud{QStringLiteral("baud"), {}, QStringLiteral("N")};
+    QCommandLineOption format{QStringLiteral("format"), {}, QStringLiteral("F")};
+    QCommandLineOption id{QStringLiteral("id"), {}, QStringLiteral("HEX")};
+    QCommandLineOption timeout{QStringLiteral("timeout"), {}, QStringLiteral("MS")};
+    QCommandLineOption json{QStringLiteral("json")};
+    QCommandLineOption showKeys{QStringLiteral("show-keys")};
+    QCommandLineOption verbose{QStringLiteral("verbose")};
+    QCommandLineOption help{QStringLiteral("help")};
+    QCommandLineOption version{QStringLiteral("version")};
+
+    Parser() {
+        parser.addOptions(
+            {port, baud, format, id, timeout, json, showKeys, verbose, help, version});
+    }
+};
+
+// The option values into `o`; the refusal that names the first bad one, or an empty text.
+QString readValues(const Parser& p, CliOptions& o) {
+    const QCommandLineParser& parser = p.parser;
+    o.port = parser.value(p.port).trimmed();
+    if (o.port.isEmpty())
+        return QStringLiteral("--port is missing: name a serial device, COMn or tcp://HOST:PORT");
+    QString why;
+    if (isTcpName(o.port) && !parseTcpAddress(o.port, &why))
+        return refused(QStringLiteral("port"), o.port, why);
+    if (parser.isSet(p.baud)) {
+        const auto baud = wholeNumber(parser.value(p.baud), 1, kHighestBaud);
+        if (!baud)
+            return refused(
+                QStringLiteral("baud"), parser.value(p.baud),
+                QStringLiteral("a whole number of bits a second, 1 to %1").arg(kHighestBaud));
+        o.baud = *baud;
+    }
+    if (parser.isSet(p.format)) {
+        static const QRegularExpression kFormat(QStringLiteral("^[5-8][NEO][12]$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const QString text = parser.value(p.format);
+        if (!kFormat.match(text).hasMatch())
+            return refused(QStringLiteral("format"), text,
+                           QStringLiteral("data bits 5-8, parity N, E or O, stop bits 1 or 2, "
+                                          "as in 8N1"));
+        o.format = text.toUpper();
+    }
+    if (parser.isSet(p.id)) {
+        const QString text = parser.value(p.id);
+        const auto id = text.size() <= 2 ? hex_text::requestByte(text) : std::nullopt;
+        if (!id || *id < kFirstDeviceId || *id > kLastDeviceId)
+            return refused(QStringLiteral("id"), text,
+                           QStringLiteral("a device ID in hex, 01 to F7"));
+        o.deviceId = *id;
+    }
+    if (parser.isSet(p.timeout)) {
+        const auto timeout = wholeNumber(parser.value(p.timeout), 1, kLongestTimeoutMs);
+        if (!timeout)
+            return refused(
+                QStringLiteral("timeout"), parser.value(p.timeout),
+                QStringLiteral("a whole number of milliseconds, 1 to %1").arg(kLongestTimeoutMs));
+        o.timeoutMs = *timeout;
+    }
+    o.json = parser.isSet(p.json);
+    o.showKeys = parser.isSet(p.showKeys);
+    o.verbose = parser.isSet(p.verbose);
+    return {};
+}
+
+QString readCommand(const QStringList& positional, CliOptions& o) {
+    if (positional.isEmpty())
+        return QStringLiteral("no command: give identify, read-config or write-config FILE");
+    const auto command = commandNamed(positional.first());
+    if (!command)
+        return QStringLiteral("unknown command %1: give identify, read-config or "
+                              "write-config FILE")
+            .arg(positional.first());
+    o.command = *command;
+    const qsizetype wanted = o.command == Command::WriteConfig ? 2 : 1;
+    if (positional.size() < wanted)
+        return QStringLiteral("write-config needs FILE, the JSON that read-config --json prints");
+    if (positional.size() > wanted)
+        return QStringLiteral("unexpected argument %1").arg(positional.at(wanted));
+    if (o.command == Command::WriteConfig)
+        o.file = positional.at(1);
+    return {};
+}
+
+} // namespace
+
+QString CliOptions::lineSettings() const {
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(baud)
+        .arg(format.at(1).toLower())
+        .arg(format.at(0))
+        .arg(format.at(2));
+}
+
+ParsedArguments parseArguments(const QStringList& arguments) {
+    Parser p;
+    ParsedArguments parsed;
+    if (!p.parser.parse(arguments)) {
+        parsed.refusal = parserError(p.parser.errorText());
+        return parsed;
+    }
+    if (p.parser.isSet(p.help)) {
+        parsed.kind = ParsedArguments::Kind::Help;
+        return parsed;
+    }
+    if (p.parser.isSet(p.version)) {
+        parsed.kind = ParsedArguments::Kind::Version;
+        return parsed;
+    }
+    parsed.refusal = readValues(p, parsed.options);
+    if (parsed.refusal.isEmpty())
+        parsed.refusal = readCommand(p.parser.positionalArguments(), parsed.options);
+    if (parsed.refusal.isEmpty())
+        parsed.kind = ParsedArguments::Kind::Run;
+    return parsed;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "cli/cli_options.h"
+#include "cli/exit_status.h"
+
+struct DeviceConfiguration;
+
+// The three commands; each prints its result or says on standard error why it has none.
+ExitStatus identify(const CliOptions& options);
+ExitStatus readConfig(const CliOptions& options);
+ExitStatus writeConfig(const CliOptions& options);
+
+// The configuration as --json or people's lines ask, keys masked unless --show-keys.
+void printConfiguration(const DeviceConfiguration& configuration, const CliOptions& options);

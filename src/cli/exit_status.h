@@ -1,0 +1,14 @@
+#pragma once
+
+// What tarvex-cli's exit status tells a script.
+enum class ExitStatus {
+    Done = 0,
+    BadInput = 1,   // bad usage, a bad option value or a bad FILE; nothing was sent
+    PortFailed = 2, // the port could not be opened, or went away
+    NoAnswer = 3,   // no reply within the time-out, an exception reply, or a garbled reply
+    ReadBackDiffers = 4,
+};
+
+inline int exitCode(ExitStatus status) {
+    return static_cast<int>(status);
+}

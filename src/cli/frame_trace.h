@@ -1,0 +1,26 @@
+#pragma once
+
+#include "device/blocking_link.h"
+#include "frame/hidden_bytes.h"
+
+#include <QByteArrayView>
+#include <QObject>
+#include <QString>
+
+// --verbose: every frame sent and received, in hex on standard error, one line each. The bytes
+// of LoRaWAN keys show as ** unless the keys are to be shown.
+class FrameTrace : public QObject {
+    Q_OBJECT
+public:
+    FrameTrace(BlockingLink& link, bool showKeys, QObject* parent = nullptr);
+
+    // "-> 01 03 00 02 00 01 25 CA", with the hidden bytes as **.
+    static QString line(QStringView arrow, QByteArrayView frame, HiddenBytes hidden);
+
+    // The key bytes of a reply to `waiting` (a key read's data, from byte 7 to the CRC, or to
+    // the end when the CRC is bad and the end cannot be told).
+    static HiddenBytes keyBytesOfReply(QByteArrayView reply, const Request* waiting);
+
+private:
+    bool showKeys_;
+};

@@ -1,0 +1,34 @@
+#include "device/register_frames.h"
+
+#include "frame/crc.h"
+#include "frame/modbus_functions.h"
+
+namespace register_frames {
+
+namespace {
+
+QByteArray shortFrame(quint8 deviceId, quint8 function, quint16 address, quint16 value) {
+    QByteArray frame;
+    frame.append(char(deviceId)).append(char(function));
+    frame.append(char(address >> 8)).append(char(address & 0xFF));
+    frame.append(char(value >> 8)).append(char(value & 0xFF));
+    const quint16 crc = crc16(frame);
+    frame.append(char(crc & 0xFF)).append(char(crc >> 8)); // low-order byte first
+    return frame;
+}
+
+} // namespace
+
+QByteArray readFrame(quint8 deviceId, quint16 address) {
+    return shortFrame(deviceId, modbus::kReadHoldingRegisters, address, 1);
+}
+
+QByteArray longWriteFrame(quint8 deviceId, quint16 address, quint16 headerCount,
+                          QByteArrayView payload) {
+    QByteArray frame = shortFrame(deviceId, modbus::kWriteRegister, address, headerCount);
+    frame.append(payload.first(std::min(payload.size(), kLongWriteBytes - frame.size())));
+    frame.append(QByteArray(kLongWriteBytes - frame.size(), '\0'));
+    return frame;
+}
+
+} // namespace register_frames
