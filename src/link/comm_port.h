@@ -53,6 +53,9 @@ public:
     // The baud rate of the link, for timing it; 0 for a link without one (TCP).
     int baudRate() const;
 
+    // How long a reply head that tells its length is held for the rest of it: the reply time-out.
+    void setReplyTimeoutMs(int ms) { holdLimit_.setInterval(ms); }
+
     // Releases whatever has arrived but is not yet a whole reply, as one receive event: the reply
     // time-out passed, so no more of it is coming.
     void releaseUnframed();

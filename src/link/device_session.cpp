@@ -28,6 +28,11 @@ quint64 DeviceSession::submit(Request request) {
     return ticket;
 }
 
+void DeviceSession::setReplyTimeoutMs(int ms) {
+    replyTimeoutMs_ = ms;
+    port_.setReplyTimeoutMs(ms);
+}
+
 bool DeviceSession::isPending(quint64 ticket) const {
     if (onLine_ && onLine_->ticket == ticket)
         return true;

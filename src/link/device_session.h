@@ -44,7 +44,8 @@ public:
     const Request* waiting() const { return onLine_ ? &*onLine_ : nullptr; }
 
     int replyTimeoutMs() const { return replyTimeoutMs_; }
-    void setReplyTimeoutMs(int ms) { replyTimeoutMs_ = ms; }
+    // Also how long the port holds an incomplete reply.
+    void setReplyTimeoutMs(int ms);
 
     struct Received {
         ReplyVerdict verdict;

@@ -13,13 +13,14 @@ constexpr tcflag_t kDataBits[] = {CS5, CS6, CS7, CS8};
 
 // The rate's Bnnn constant where one exists, so that programs that know only those (stty) read it;
 // BOTHER with the rate as a number otherwise.
+struct Rate {
+    int baudRate;
+    tcflag_t flag;
+};
+constexpr Rate kRates[] = {{2400, B2400},   {4800, B4800},   {9600, B9600},
+                           {19200, B19200}, {38400, B38400}, {115200, B115200}};
+
 tcflag_t rateFlag(int baudRate) {
-    struct Rate {
-        int baudRate;
-        tcflag_t flag;
-    };
-    constexpr Rate kRates[] = {{2400, B2400},   {4800, B4800},   {9600, B9600},
-                               {19200, B19200}, {38400, B38400}, {115200, B115200}};
     for (const Rate& rate : kRates) {
         if (rate.baudRate == baudRate)
             return rate.flag;
@@ -33,7 +34,13 @@ LineSettings read(int descriptor) {
     termios2 tio{};
     ::ioctl(descriptor, TCGETS2, &tio);
     LineSettings line;
+    // A program that sets the line with the older call (socat, stty) leaves only the Bnnn flag
+    // right; the number is right only beside BOTHER.
     line.baudRate = int(tio.c_ospeed);
+    for (const Rate& rate : kRates) {
+        if ((tio.c_cflag & CBAUD) == rate.flag)
+            line.baudRate = rate.baudRate;
+    }
     for (int bits = 5; bits <= 8; ++bits) {
         if ((tio.c_cflag & CSIZE) == kDataBits[bits - 5])
             line.dataBits = bits;

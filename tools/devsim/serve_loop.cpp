@@ -72,8 +72,12 @@ private:
         const QByteArray bytes = line_.readAvailable();
         if (bytes.isEmpty())
             return;
-        const LineSettings heard = line_.lineSettings();
+        LineSettings heard = line_.lineSettings();
         const LineSettings& own = device_.model().lineSettings();
+        // A rate of 0 is no rate: a program that passes bytes on as they are (socat's "rawer")
+        // leaves it so, and a pseudo-terminal carries them all the same.
+        if (heard.baudRate == 0)
+            heard.baudRate = own.baudRate;
         if (heard == own) {
             ptyTraffic_.receive(bytes);
             return;
