@@ -127,6 +127,16 @@ void CliExitStatusTest::exitStatus_data() {
     QTest::newRow("the fourth reply garbled")
         << QStringList{"--corrupt-every", "4"} << onPort + QStringList{"read-config"}
         << QByteArray() << 3 << "device 01's reply to Read appEui was garbled";
+    // The device stores one bit other than written: the read-back names the field, and a key's
+    // value stays out of the message.
+    QTest::newRow("a key stored wrongly")
+        << QStringList{"--corrupt-store", "0210"} << writeFile
+        << QByteArray(R"({"lorawan":{"appKey":"00112233445566778899AABBCCDDEEFF"}})") << 4
+        << "lorawan.appKey reads back other than what was written";
+    QTest::newRow("node parameters stored wrongly")
+        << QStringList{"--corrupt-store", "0244"} << writeFile
+        << QByteArray(R"({"node":{"appPort":9}})") << 4
+        << "node.appTxDutyCycle reads back 16837216 after 60000 was written";
 }
 
 void CliExitStatusTest::exitStatus() {
