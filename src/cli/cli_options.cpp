@@ -2,6 +2,7 @@
 
 #include "frame/hex_text.h"
 #include "link/tcp_address.h"
+#include "scan/bus_scan.h"
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
@@ -35,6 +36,8 @@ std::optional<Command> commandNamed(const QString& name) {
         return Command::ReadConfig;
     if (name == u"write-config")
         return Command::WriteConfig;
+    if (name == u"scan")
+        return Command::Scan;
     return std::nullopt;
 }
 
@@ -57,14 +60,77 @@ struct Parser {
     QCommandLineOption json{QStringLiteral("json")};
     QCommandLineOption showKeys{QStringLiteral("show-keys")};
     QCommandLineOption verbose{QStringLiteral("verbose")};
+    QCommandLineOption ids{QStringLiteral("ids"), {}, QStringLiteral("RANGE")};
+    QCommandLineOption bauds{QStringLiteral("bauds"), {}, QStringLiteral("LIST")};
+    QCommandLineOption formats{QStringLiteral("formats"), {}, QStringLiteral("LIST")};
+    QCommandLineOption first{QStringLiteral("first")};
     QCommandLineOption help{QStringLiteral("help")};
     QCommandLineOption version{QStringLiteral("version")};
 
     Parser() {
-        parser.addOptions(
-            {port, baud, format, id, timeout, json, showKeys, verbose, help, version});
+        parser.addOptions({port, baud, format, id, timeout, json, showKeys, verbose, ids, bauds,
+                           formats, first, help, version});
     }
 };
+
+std::optional<quint8> scanId(const QString& text) {
+    const auto id = text.size() <= 2 ? hex_text::requestByte(text) : std::nullopt;
+    if (!id || *id < kFirstDeviceId || *id > kLastDeviceId)
+        return std::nullopt;
+    return id;
+}
+
+// A list of `all` or of items from `known`, comma-separated; nothing when an item is unknown.
+std::optional<QStringList> listOf(const QString& text, const QStringList& known) {
+    if (text.compare(u"all", Qt::CaseInsensitive) == 0)
+        return known;
+    QStringList items;
+    for (const QString& item : text.split(u',')) {
+        const qsizetype at = known.indexOf(item.trimmed().toUpper());
+        if (at < 0)
+            return std::nullopt;
+        if (!items.contains(known[at]))
+            items << known[at];
+    }
+    return items;
+}
+
+QString readScanValues(const Parser& p, CliOptions& o) {
+    const QCommandLineParser& parser = p.parser;
+    if (parser.isSet(p.ids)) {
+        const QString text = parser.value(p.ids);
+        const QStringList ends = text.split(u'-');
+        const auto first = scanId(ends.first());
+        const auto last = scanId(ends.last());
+        if (ends.size() > 2 || !first || !last || *first > *last)
+            return refused(QStringLiteral("ids"), text,
+                           QStringLiteral("a hex ID or range within 01-F7, as in 01-F7 or 2A"));
+        o.firstId = *first;
+        o.lastId = *last;
+    }
+    QStringList allBauds;
+    for (int baud : kScanBauds)
+        allBauds << QString::number(baud);
+    const auto bauds = listOf(
+        parser.value(p.bauds).isEmpty() ? QStringLiteral("all") : parser.value(p.bauds), allBauds);
+    if (!bauds)
+        return refused(
+            QStringLiteral("bauds"), parser.value(p.bauds),
+            QStringLiteral("all, or some of %1, comma-separated").arg(allBauds.join(u',')));
+    o.bauds.clear();
+    for (const QString& baud : *bauds)
+        o.bauds << baud.toInt();
+    if (parser.isSet(p.formats)) {
+        const auto formats = listOf(parser.value(p.formats), kScanFormats);
+        if (!formats)
+            return refused(
+                QStringLiteral("formats"), parser.value(p.formats),
+                QStringLiteral("all, or some of %1, comma-separated").arg(kScanFormats.join(u',')));
+        o.formats = *formats;
+    }
+    o.first = parser.isSet(p.first);
+    return {};
+}
 
 // The option values into `o`; the refusal that names the first bad one, or an empty text.
 QString readValues(const Parser& p, CliOptions& o) {
@@ -108,20 +174,21 @@ QString readValues(const Parser& p, CliOptions& o) {
                 QStringLiteral("timeout"), parser.value(p.timeout),
                 QStringLiteral("a whole number of milliseconds, 1 to %1").arg(kLongestTimeoutMs));
         o.timeoutMs = *timeout;
+        o.timeoutGiven = true;
     }
     o.json = parser.isSet(p.json);
     o.showKeys = parser.isSet(p.showKeys);
     o.verbose = parser.isSet(p.verbose);
-    return {};
+    return readScanValues(p, o);
 }
 
 QString readCommand(const QStringList& positional, CliOptions& o) {
     if (positional.isEmpty())
-        return QStringLiteral("no command: give identify, read-config or write-config FILE");
+        return QStringLiteral("no command: give identify, read-config, write-config FILE or scan");
     const auto command = commandNamed(positional.first());
     if (!command)
-        return QStringLiteral("unknown command %1: give identify, read-config or "
-                              "write-config FILE")
+        return QStringLiteral("unknown command %1: give identify, read-config, "
+                              "write-config FILE or scan")
             .arg(positional.first());
     o.command = *command;
     const qsizetype wanted = o.command == Command::WriteConfig ? 2 : 1;

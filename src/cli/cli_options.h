@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-enum class Command { Identify, ReadConfig, WriteConfig };
+enum class Command { Identify, ReadConfig, WriteConfig, Scan };
 
 // What the command line asks for, checked: every value here can be used as it is.
 struct CliOptions {
@@ -17,6 +18,15 @@ struct CliOptions {
     bool verbose = false;
     Command command = Command::Identify;
     QString file; // write-config's FILE; "-" is standard input
+    bool timeoutGiven = false;
+
+    // scan's own: the ID range, the baud rates and formats to try, and whether to stop at the
+    // first device found.
+    quint8 firstId = 0x01;
+    quint8 lastId = 0xF7;
+    QList<int> bauds;
+    QStringList formats{QStringLiteral("8N1")};
+    bool first = false;
 
     // The port's settings text: "115200,n,8,1".
     QString lineSettings() const;

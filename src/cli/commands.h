@@ -5,10 +5,12 @@
 
 struct DeviceConfiguration;
 
-// The three commands; each prints its result or says on standard error why it has none.
+// The commands; each prints its result or says on standard error why it has none.
 ExitStatus identify(const CliOptions& options);
 ExitStatus readConfig(const CliOptions& options);
 ExitStatus writeConfig(const CliOptions& options);
+// Every found device as soon as it is found; done when one was, no answer when none was.
+ExitStatus scan(const CliOptions& options);
 
 // The configuration as --json or people's lines ask, keys masked unless --show-keys.
 void printConfiguration(const DeviceConfiguration& configuration, const CliOptions& options);

@@ -15,6 +15,8 @@ ExitStatus run(const CliOptions& options) {
         return readConfig(options);
     case Command::WriteConfig:
         return writeConfig(options);
+    case Command::Scan:
+        return scan(options);
     }
     return ExitStatus::BadInput;
 }

@@ -98,7 +98,8 @@ bool BusScan::start(const ScanPlan& plan) {
     anyLineOpened_ = false;
     running_ = true;
     elapsed_.start();
-    openLine();
+    // From the event loop, so that every signal comes after start() has returned.
+    QMetaObject::invokeMethod(this, &BusScan::openLine, Qt::QueuedConnection);
     return true;
 }
 
@@ -169,9 +170,8 @@ void BusScan::probeFinished(const Request& request, DeviceSession::Outcome outco
             const auto version = quint16(quint8(reply[3]) << 8 | quint8(reply[4]));
             hit.model = config_decoders::modelName(version);
             if (hit.model.isEmpty())
-                hit.model = QStringLiteral("model code %1")
-                                .arg(version, 4, 16, QLatin1Char('0'))
-                                .toUpper();
+                hit.model =
+                    QStringLiteral("model code %1").arg(version, 4, 16, QLatin1Char('0')).toUpper();
         }
         ++devicesFound_;
         emit found(hit);
