@@ -2,7 +2,6 @@
 
 #include "device_config/bridge_rows.h"
 #include "frame/hex_text.h"
-#include "io_panel/automatic_test_stop.h"
 #include "main_window/check_state.h"
 #include "replies/request_codes.h"
 #include "serial/transmitter.h"
@@ -87,7 +86,7 @@ void BridgeTable::Command36_Click() {
         }
         wholeBytes[r] = std::get<RowBytes>(bytes);
     }
-    stopAutomaticTest(ui_);
+    emit automaticTestStopRequested();
     tx_.buildLongHeader(*id, QStringLiteral("0248"), QStringLiteral("001e"));
     auto& frame = tx_.txLongFrame;
     frame[8] = quint8(ui_.Combo11->currentData().toInt());

@@ -15,6 +15,10 @@ public:
     void Command35_Click(); // "Read"
     void Command36_Click(); // "Write"
 
+signals:
+    // Sent before a request that takes over from the automatic output test.
+    void automaticTestStopRequested();
+
 private:
     Controls& ui_;
     Transmitter& tx_;

@@ -3,7 +3,6 @@
 #include "device_config/emptied_boxes.h"
 #include "device_config/key_visibility.h"
 #include "frame/hex_text.h"
-#include "io_panel/automatic_test_stop.h"
 #include "serial/transmitter.h"
 
 #include <QCheckBox>
@@ -84,7 +83,7 @@ void Credentials::write(const CredentialRow& row) {
                                        .arg(QLatin1String(row.name), *refusal));
         return;
     }
-    stopAutomaticTest(ui_);
+    emit automaticTestStopRequested();
     tx_.buildLongHeader(*id, addressText(row), QLatin1String(row.countText));
     fillPayloadFromHex(tx_.txLongFrame, text, row.digits / 2);
     tx_.SendLongFrame(row.digits, row.secret && !keysShown(ui_));

@@ -27,6 +27,10 @@ public:
     void Command30_Click() { write(kCredentialRows[4]); } // appSKey
     void Command32_Click() { write(kCredentialRows[5]); } // devAddr
 
+signals:
+    // Sent before a request that takes over from the automatic output test.
+    void automaticTestStopRequested();
+
 private:
     void read(const CredentialRow& row);
     void write(const CredentialRow& row);

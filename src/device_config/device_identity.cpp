@@ -2,7 +2,6 @@
 
 #include "frame/hex_text.h"
 #include "frame/modbus_functions.h"
-#include "io_panel/automatic_test_stop.h"
 #include "main_window/controls.h"
 #include "replies/request_codes.h"
 #include "serial/transmitter.h"
@@ -39,7 +38,7 @@ void DeviceIdentity::Command57_Click() {
                 .arg(typed));
         return;
     }
-    stopAutomaticTest(ui_);
+    emit automaticTestStopRequested();
     tx_.sendWrite(*id, modbus::kWriteRegister, QStringLiteral("0003"), statusRegisterText(typed));
 }
 

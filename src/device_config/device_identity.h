@@ -15,6 +15,10 @@ public:
     void Command56_Click(); // "Read Status"
     void Command57_Click(); // "Write Status"
 
+signals:
+    // Sent before a request that takes over from the automatic output test.
+    void automaticTestStopRequested();
+
 private:
     Controls& ui_;
     Transmitter& tx_;

@@ -2,7 +2,6 @@
 
 #include "device_config/emptied_boxes.h"
 #include "frame/number_text.h"
-#include "io_panel/automatic_test_stop.h"
 #include "main_window/check_state.h"
 #include "main_window/controls.h"
 #include "replies/request_codes.h"
@@ -57,7 +56,7 @@ void NodeParameters::Command34_Click() {
                 .arg(ui_.Text6->text()));
         return;
     }
-    stopAutomaticTest(ui_);
+    emit automaticTestStopRequested();
     tx_.buildLongHeader(*id, QStringLiteral("0244"), QStringLiteral("0009"));
     auto& frame = tx_.txLongFrame;
     const auto v = quint32(*period);

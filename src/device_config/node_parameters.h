@@ -16,6 +16,10 @@ public:
     void Command33_Click(); // "Read"
     void Command34_Click(); // "Write"
 
+signals:
+    // Sent before a request that takes over from the automatic output test.
+    void automaticTestStopRequested();
+
 private:
     Controls& ui_;
     Transmitter& tx_;

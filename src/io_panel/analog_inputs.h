@@ -1,5 +1,6 @@
 #pragma once
 
+#include "io_panel/analog_reader.h"
 #include "io_panel/io_channels.h"
 
 #include <QObject>
@@ -8,7 +9,7 @@ class Transmitter;
 
 // The sixteen analog input reads, one button per channel; the reply shows in the box beside it.
 // A read leaves a running automatic test running.
-class AnalogInputs : public QObject {
+class AnalogInputs : public QObject, public AnalogReader {
     Q_OBJECT
 public:
     AnalogInputs(Controls& ui, Transmitter& tx, QObject* parent = nullptr);
@@ -31,7 +32,7 @@ public:
     void Command70_Click() { read(kAnalogChannels[15]); } // I_7
 
     // Returns the read's ticket, 0 when nothing was sent.
-    quint64 read(const AnalogChannel& channel);
+    quint64 read(const AnalogChannel& channel) override;
 
 private:
     Controls& ui_;

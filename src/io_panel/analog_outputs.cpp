@@ -2,7 +2,6 @@
 
 #include "frame/modbus_functions.h"
 #include "frame/number_text.h"
-#include "io_panel/automatic_test_stop.h"
 #include "main_window/controls.h"
 #include "serial/transmitter.h"
 
@@ -81,6 +80,6 @@ void AnalogOutputs::setup(const QString& address, QLineEdit* box, const OutputSc
                 .arg(scale.highest));
         return;
     }
-    stopAutomaticTest(ui_);
+    emit automaticTestStopRequested();
     tx_.sendWrite(*id, modbus::kWriteRegister, address, *value);
 }

@@ -20,6 +20,10 @@ public:
     void Command66_Click(); // "Setup AO0"
     void Command67_Click(); // "Setup AO1"
 
+signals:
+    // Sent before a request that takes over from the automatic output test.
+    void automaticTestStopRequested();
+
 private:
     void setup(const QString& address, QLineEdit* box, const OutputScale& scale);
 

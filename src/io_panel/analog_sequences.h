@@ -4,7 +4,7 @@
 
 struct Controls;
 struct SequenceSteps;
-class AnalogInputs;
+class AnalogReader;
 class TrafficLog;
 class Transmitter;
 
@@ -14,7 +14,7 @@ class Transmitter;
 class AnalogSequences : public QObject {
     Q_OBJECT
 public:
-    AnalogSequences(Controls& ui, Transmitter& tx, TrafficLog& log, AnalogInputs& inputs,
+    AnalogSequences(Controls& ui, Transmitter& tx, TrafficLog& log, AnalogReader& inputs,
                     SequenceSteps& steps, QObject* parent = nullptr);
 
     void Command68_Click(); // "Auto VO/AO"
@@ -22,11 +22,14 @@ public:
     void Command83_Click(); // "AI Auto read"
     void Timer3_Timer();
 
+    // Stops both sequences and puts their buttons' captions back.
+    void stop();
+
 private:
     Controls& ui_;
     Transmitter& tx_;
     TrafficLog& log_;
-    AnalogInputs& inputs_;
+    AnalogReader& inputs_;
     SequenceSteps& steps_;
     // The requests of the last ticks; a tick waits while its sequence's last request does.
     quint64 lastRampStep_ = 0;

@@ -3,7 +3,7 @@
 #include <QObject>
 
 struct Controls;
-class DigitalIo;
+class OutputTestSteps;
 class TrafficLog;
 class Transmitter;
 
@@ -19,17 +19,22 @@ struct SequenceSteps {
 class AutomaticTest : public QObject {
     Q_OBJECT
 public:
-    AutomaticTest(Controls& ui, Transmitter& tx, TrafficLog& log, DigitalIo& digital,
+    AutomaticTest(Controls& ui, Transmitter& tx, TrafficLog& log, OutputTestSteps& digital,
                   SequenceSteps& steps, QObject* parent = nullptr);
 
     void Command7_Click();
     void Timer1_Timer();
 
+    // Stops the test: its timer stops and its button reads "Auto test" again; the outputs'
+    // captions stay as they are. Every write and the digital requests ask for this before they
+    // send.
+    void stop();
+
 private:
     Controls& ui_;
     Transmitter& tx_;
     TrafficLog& log_;
-    DigitalIo& digital_;
+    OutputTestSteps& digital_;
     SequenceSteps& steps_;
     quint64 lastStep_ = 0; // the request of the last tick; the next tick waits for it
 };

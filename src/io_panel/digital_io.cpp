@@ -1,7 +1,6 @@
 #include "io_panel/digital_io.h"
 
 #include "frame/modbus_functions.h"
-#include "io_panel/automatic_test_stop.h"
 #include "main_window/lamp.h"
 #include "replies/request_codes.h"
 #include "serial/transmitter.h"
@@ -29,7 +28,7 @@ void DigitalIo::click(std::size_t output) {
     const auto id = tx_.requestDeviceId();
     if (!id)
         return;
-    stopAutomaticTest(ui_);
+    emit automaticTestStopRequested();
     toggle(*id, output);
 }
 
@@ -49,7 +48,7 @@ void DigitalIo::Command19_Click() {
     const auto id = tx_.requestDeviceId();
     if (!id)
         return;
-    stopAutomaticTest(ui_);
+    emit automaticTestStopRequested();
     readInputs(*id);
 }
 
@@ -61,7 +60,7 @@ void DigitalIo::Command55_Click() {
     const auto id = tx_.requestDeviceId();
     if (!id)
         return;
-    stopAutomaticTest(ui_);
+    emit automaticTestStopRequested();
     tx_.sendRead(*id, QStringLiteral("0020"), request_code::kReadDo);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io_panel/io_channels.h"
+#include "io_panel/output_test_steps.h"
 
 #include <QObject>
 
@@ -8,7 +9,7 @@ class Transmitter;
 
 // The eight digital outputs, switched one at a time with a coil write, and the reads of the
 // output and input words. An output's believed state is its button's caption.
-class DigitalIo : public QObject {
+class DigitalIo : public QObject, public OutputTestSteps {
     Q_OBJECT
 public:
     DigitalIo(Controls& ui, Transmitter& tx, QObject* parent = nullptr);
@@ -26,11 +27,15 @@ public:
 
     // The steps that the automatic test repeats; they leave the test running. Each returns its
     // request's ticket.
-    quint64 toggle(quint8 deviceId, std::size_t output);
-    quint64 readInputs(quint8 deviceId);
+    quint64 toggle(quint8 deviceId, std::size_t output) override;
+    quint64 readInputs(quint8 deviceId) override;
 
     // Every button back to its switch-on caption with a black lamp; nothing is sent.
-    void showAllSwitchedOff();
+    void showAllSwitchedOff() override;
+
+signals:
+    // Sent before a request that takes over from the automatic output test.
+    void automaticTestStopRequested();
 
 private:
     void click(std::size_t output);

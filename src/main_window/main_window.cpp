@@ -10,10 +10,10 @@
 #include "io_panel/analog_outputs.h"
 #include "io_panel/analog_sequences.h"
 #include "io_panel/digital_io.h"
+#include "link/comm_port.h"
 #include "link/device_session.h"
 #include "main_window/pages.h"
 #include "replies/receive_handler.h"
-#include "link/comm_port.h"
 #include "serial/composer.h"
 #include "serial/connection.h"
 #include "serial/session_status.h"
@@ -42,7 +42,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connection_ = new Connection(ui_, *log_, this);
     composer_ = new Composer(ui_, *tx_, this);
     deviceIdentity_ = new DeviceIdentity(ui_, *tx_, this);
-    serialSettings_ = new SerialSettings(ui_, *tx_, *log_, *connection_, this);
+    serialSettings_ = new SerialSettings(ui_, *tx_, *log_, this);
     credentials_ = new Credentials(ui_, *tx_, this);
     nodeParameters_ = new NodeParameters(ui_, *tx_, this);
     bridgeTable_ = new BridgeTable(ui_, *tx_, this);
@@ -53,6 +53,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     automaticTest_ = new AutomaticTest(ui_, *tx_, *log_, *digitalIo_, steps_, this);
     analogSequences_ = new AnalogSequences(ui_, *tx_, *log_, *analogInputs_, steps_, this);
     connect(ui_.Command4, &QPushButton::clicked, this, [this] { log_->clear(); });
+    connectSubsystems();
 
     loadKeys();
     Form_Load();
@@ -68,6 +69,33 @@ void MainWindow::loadKeys() {
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::connectSubsystems() {
+    // Every write, and the digital requests, take over from the automatic output test.
+    connect(deviceIdentity_, &DeviceIdentity::automaticTestStopRequested, automaticTest_,
+            &AutomaticTest::stop);
+    connect(serialSettings_, &SerialSettings::automaticTestStopRequested, automaticTest_,
+            &AutomaticTest::stop);
+    connect(credentials_, &Credentials::automaticTestStopRequested, automaticTest_,
+            &AutomaticTest::stop);
+    connect(nodeParameters_, &NodeParameters::automaticTestStopRequested, automaticTest_,
+            &AutomaticTest::stop);
+    connect(bridgeTable_, &BridgeTable::automaticTestStopRequested, automaticTest_,
+            &AutomaticTest::stop);
+    connect(digitalIo_, &DigitalIo::automaticTestStopRequested, automaticTest_,
+            &AutomaticTest::stop);
+    connect(analogOutputs_, &AnalogOutputs::automaticTestStopRequested, automaticTest_,
+            &AutomaticTest::stop);
+
+    // With the port closed nothing drives an output until the technician starts it again.
+    connect(connection_, &Connection::portClosed, this, [this] {
+        automaticTest_->stop();
+        analogSequences_->stop();
+    });
+
+    // Once the device confirms new settings, the window follows them.
+    connect(serialSettings_, &SerialSettings::confirmed, connection_, &Connection::reconnectWith);
+}
 
 void MainWindow::buildWindow() {
     auto* central = new QWidget(this);

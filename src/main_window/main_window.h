@@ -46,6 +46,8 @@ public:
 private:
     void buildWindow();
     void addTimers();
+    // The calls between subsystems, all made here.
+    void connectSubsystems();
     void loadKeys();
     // Start-up: CRC tables, port list, default selections; sends nothing, starts no timer.
     void Form_Load();

@@ -1,10 +1,10 @@
 #include "serial/connection.h"
 
-#include "io_panel/automatic_test_stop.h"
-#include "main_window/controls.h"
+#include "frame/hex_text.h"
 #include "link/com_ports.h"
-#include "link/tcp_address.h"
 #include "link/comm_port.h"
+#include "link/tcp_address.h"
+#include "main_window/controls.h"
 #include "serial/traffic_log.h"
 
 #include <QComboBox>
@@ -41,7 +41,7 @@ void Connection::Command1_Click() {
     if (ui_.MSComm1->portOpen() || ui_.MSComm1->opening()) {
         ui_.Command1->setText(QStringLiteral("Connect"));
         ui_.MSComm1->setPortOpen(false);
-        stopTimedSequences(ui_);
+        emit portClosed();
         log_.replaceHistory(QStringLiteral(" Disconnect"));
         return;
     }
@@ -72,7 +72,8 @@ void Connection::connectPort() {
         portOpened();
     } else if (ui_.MSComm1->opening()) {
         // Disconnect meanwhile gives up the attempt.
-        ui_.statusBar->showMessage(QStringLiteral("Connecting to %1…").arg(ui_.MSComm1->portName()));
+        ui_.statusBar->showMessage(
+            QStringLiteral("Connecting to %1…").arg(ui_.MSComm1->portName()));
     } else {
         openFailed(ui_.MSComm1->errorString());
     }
@@ -100,10 +101,31 @@ void Connection::openFailed(const QString& reason) {
 void Connection::portLost(const QString& reason) {
     // As a Disconnect would, but the history is kept: it shows what happened before the loss.
     ui_.Command1->setText(QStringLiteral("Connect"));
-    stopTimedSequences(ui_);
+    emit portClosed();
     log_.prependLine(QStringLiteral(" Disconnect"));
     ui_.statusBar->showMessage(QStringLiteral("%1 went away (%2); the port is closed")
                                    .arg(ui_.MSComm1->portName(), reason));
+}
+
+void Connection::reconnectWith(const ConfirmedSettings& sent) {
+    if (!ui_.MSComm1->portOpen())
+        return;       // disconnected meanwhile: nothing to switch over
+    Command1_Click(); // closes the port
+    if (sent.baudIndex)
+        ui_.Combo2->setCurrentIndex(*sent.baudIndex);
+    if (sent.formatIndices) {
+        ui_.Combo3->setCurrentIndex((*sent.formatIndices)[0]);
+        ui_.Combo4->setCurrentIndex((*sent.formatIndices)[1]);
+        ui_.Combo5->setCurrentIndex((*sent.formatIndices)[2]);
+    }
+    if (sent.deviceId)
+        ui_.Text8->setText(hex_text::byteText(*sent.deviceId));
+    Command1_Click(); // opens it again with the new settings
+    if (ui_.MSComm1->portOpen()) {
+        ui_.statusBar->showMessage(
+            QStringLiteral("The device confirmed its new settings: reconnected to device %1 at %2")
+                .arg(ui_.Text8->text(), ui_.MSComm1->settings()));
+    }
 }
 
 std::optional<int> Connection::selectedPortNumber() const {

@@ -1,10 +1,20 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 #include <optional>
 
 struct Controls;
 class TrafficLog;
+
+// What the device took over from a settings write, for the window to follow: the port's baud
+// rate and character format as positions in their lists, and the device ID. What the write did
+// not change is empty.
+struct ConfirmedSettings {
+    std::optional<int> baudIndex;                    // for Combo2
+    std::optional<quint8> deviceId;                  // for Text8
+    std::optional<std::array<int, 3>> formatIndices; // for Combo3..Combo5
+};
 
 // The port list, the line settings and the Connect/Disconnect toggle.
 class Connection : public QObject {
@@ -22,6 +32,15 @@ public:
     void Command1_Click();
     // The user typed in the port list: list the ports afresh.
     void Combo9_Change();
+
+    // The device confirmed new settings: closes the port, takes them over and opens it again.
+    // Nothing happens when the port was closed meanwhile.
+    void reconnectWith(const ConfirmedSettings& settings);
+
+signals:
+    // The port closed, by Disconnect or because it went away: nothing may go on driving the
+    // device until the technician starts it again.
+    void portClosed();
 
 private:
     void connectPort();
