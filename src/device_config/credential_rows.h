@@ -27,6 +27,11 @@ inline constexpr std::array<CredentialRow, 6> kCredentialRows = {{
     {"devAddr", 0x240, "0004", 8, false, &Controls::Text29, &Controls::Label48},
 }};
 
+// The position of `row` in kCredentialRows.
+inline std::size_t credentialIndex(const CredentialRow& row) {
+    return std::size_t(&row - kCredentialRows.data());
+}
+
 // The credential whose read sets `code`, or none.
 inline const CredentialRow* credentialRead(qint16 code) {
     for (const CredentialRow& row : kCredentialRows) {

@@ -86,5 +86,5 @@ void Credentials::write(const CredentialRow& row) {
     emit automaticTestStopRequested();
     tx_.buildLongHeader(*id, addressText(row), QLatin1String(row.countText));
     fillPayloadFromHex(tx_.txLongFrame, text, row.digits / 2);
-    tx_.SendLongFrame(row.digits, row.secret && !keysShown(ui_));
+    tx_.SendLongFrame(row.digits, row.secret && !keysShown(ui_.Check8));
 }

@@ -5,12 +5,12 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-bool keysShown(const Controls& ui) {
-    return ui.Check8->isChecked();
+bool keysShown(const QCheckBox* showKeys) {
+    return showKeys->isChecked();
 }
 
 void applyKeyVisibility(Controls& ui) {
-    const auto mode = keysShown(ui) ? QLineEdit::Normal : QLineEdit::Password;
+    const auto mode = keysShown(ui.Check8) ? QLineEdit::Normal : QLineEdit::Password;
     for (const CredentialRow& row : kCredentialRows) {
         if (row.secret)
             (ui.*row.box)->setEchoMode(mode);

@@ -7,10 +7,6 @@
 
 #include <QPushButton>
 
-QString outputCaption(const DigitalOutput& output, bool switchOn) {
-    return QLatin1String(output.name) + (switchOn ? QStringLiteral(" ON") : QStringLiteral(" OFF"));
-}
-
 DigitalIo::DigitalIo(Controls& ui, Transmitter& tx, QObject* parent)
     : QObject(parent), ui_(ui), tx_(tx) {
     using Handler = void (DigitalIo::*)();

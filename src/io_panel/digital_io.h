@@ -43,6 +43,3 @@ private:
     Controls& ui_;
     Transmitter& tx_;
 };
-
-// "DO_3 ON" or "DO_3 OFF".
-QString outputCaption(const DigitalOutput& output, bool switchOn);

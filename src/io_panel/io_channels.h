@@ -2,6 +2,7 @@
 
 #include "main_window/controls.h"
 
+#include <QString>
 #include <QtGlobal>
 #include <array>
 
@@ -25,8 +26,21 @@ inline constexpr std::array<DigitalOutput, 8> kDigitalOutputs = {{
     {"DO_7", "0027", &Controls::Command80, &Controls::Shape13},
 }};
 
+// The widgets of one digital output: its toggle button and its lamp.
+struct DigitalOutputControls {
+    QPushButton* button = nullptr;
+    Lamp* lamp = nullptr;
+};
+
+// "DO_3 ON" or "DO_3 OFF".
+inline QString outputCaption(const DigitalOutput& output, bool switchOn) {
+    return QLatin1String(output.name) + (switchOn ? QStringLiteral(" ON") : QStringLiteral(" OFF"));
+}
+
+inline constexpr std::size_t kDigitalInputs = 8;
+
 // The lamp of DI_0 .. DI_7, each below its caption (DI_2 is Shape4, DI_3 is Shape3).
-inline constexpr std::array<Lamp * Controls::*, 8> kDigitalInputLamps = {
+inline constexpr std::array<Lamp * Controls::*, kDigitalInputs> kDigitalInputLamps = {
     &Controls::Shape1,  &Controls::Shape2,  &Controls::Shape4, &Controls::Shape3,
     &Controls::Shape12, &Controls::Shape11, &Controls::Shape9, &Controls::Shape10};
 
@@ -58,6 +72,11 @@ inline constexpr std::array<AnalogChannel, 16> kAnalogChannels = {{
     {"I_7", "0071", 20, &Controls::Command70, &Controls::Text62},
 }};
 
+// The position of `channel` in kAnalogChannels.
+inline std::size_t analogIndex(const AnalogChannel& channel) {
+    return std::size_t(&channel - kAnalogChannels.data());
+}
+
 // The analog channel whose read sets `code`, or none.
 inline const AnalogChannel* analogRead(qint16 code) {
     for (const AnalogChannel& channel : kAnalogChannels) {
@@ -67,8 +86,7 @@ inline const AnalogChannel* analogRead(qint16 code) {
     return nullptr;
 }
 
-// The four boxes that a four-register reply fills under the settings codes 8 and 9.
-inline constexpr std::array<QLineEdit * Controls::*, 4> kVoltageBoxes = {
-    &Controls::Text15, &Controls::Text16, &Controls::Text17, &Controls::Text18};
-inline constexpr std::array<QLineEdit * Controls::*, 4> kCurrentBoxes = {
-    &Controls::Text19, &Controls::Text20, &Controls::Text21, &Controls::Text22};
+// The channels whose boxes a four-register reply fills under the settings codes 8 and 9: V_0..V_3
+// and I_0..I_3.
+inline constexpr std::array<std::size_t, 4> kVoltageChannels = {0, 1, 2, 3};
+inline constexpr std::array<std::size_t, 4> kCurrentChannels = {8, 9, 10, 11};

@@ -12,7 +12,10 @@
 #include "io_panel/digital_io.h"
 #include "link/comm_port.h"
 #include "link/device_session.h"
+#include "main_window/control_groups.h"
 #include "main_window/pages.h"
+#include "replies/config_reply_view.h"
+#include "replies/io_reply_view.h"
 #include "replies/receive_handler.h"
 #include "serial/composer.h"
 #include "serial/connection.h"
@@ -46,7 +49,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     credentials_ = new Credentials(ui_, *tx_, this);
     nodeParameters_ = new NodeParameters(ui_, *tx_, this);
     bridgeTable_ = new BridgeTable(ui_, *tx_, this);
-    receiveHandler_ = new ReceiveHandler(ui_, *session_, *log_, this);
+    receiveHandler_ = new ReceiveHandler(receiveControls(ui_), *session_, *log_, this);
+    configReplyView_ = new ConfigReplyView(configReplyControls(ui_), this);
+    ioReplyView_ = new IoReplyView(ioReplyControls(ui_), this);
     digitalIo_ = new DigitalIo(ui_, *tx_, this);
     analogInputs_ = new AnalogInputs(ui_, *tx_, this);
     analogOutputs_ = new AnalogOutputs(ui_, *tx_, this);
@@ -95,6 +100,15 @@ void MainWindow::connectSubsystems() {
 
     // Once the device confirms new settings, the window follows them.
     connect(serialSettings_, &SerialSettings::confirmed, connection_, &Connection::reconnectWith);
+
+    // Answers go into the pages that asked for them.
+    connect(receiveHandler_, &ReceiveHandler::credentialAnswered, configReplyView_,
+            &ConfigReplyView::appendCredential);
+    connect(receiveHandler_, &ReceiveHandler::nodeParametersAnswered, configReplyView_,
+            &ConfigReplyView::showNodeParameters);
+    connect(receiveHandler_, &ReceiveHandler::bridgeTableAnswered, configReplyView_,
+            &ConfigReplyView::showBridgeTable);
+    connect(receiveHandler_, &ReceiveHandler::registerAnswered, ioReplyView_, &IoReplyView::show);
 }
 
 void MainWindow::buildWindow() {

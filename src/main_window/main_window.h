@@ -13,6 +13,8 @@ class AutomaticTest;
 class BridgeTable;
 class DigitalIo;
 class Composer;
+class ConfigReplyView;
+class IoReplyView;
 class Connection;
 class Credentials;
 class DeviceSession;
@@ -64,6 +66,8 @@ private:
     NodeParameters* nodeParameters_ = nullptr;
     BridgeTable* bridgeTable_ = nullptr;
     ReceiveHandler* receiveHandler_ = nullptr;
+    ConfigReplyView* configReplyView_ = nullptr;
+    IoReplyView* ioReplyView_ = nullptr;
     SequenceSteps steps_;
     DigitalIo* digitalIo_ = nullptr;
     AnalogInputs* analogInputs_ = nullptr;
