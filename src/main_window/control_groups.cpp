@@ -2,6 +2,39 @@
 
 #include "main_window/controls.h"
 
+TransmitterControls transmitterControls(const Controls& ui) {
+    return {.statusBar = ui.statusBar,
+            .MSComm1 = ui.MSComm1,
+            .Text8 = ui.Text8,
+            .Text10 = ui.Text10,
+            .Text13 = ui.Text13,
+            .Text23 = ui.Text23};
+}
+
+ConnectionControls connectionControls(const Controls& ui) {
+    return {.statusBar = ui.statusBar,
+            .MSComm1 = ui.MSComm1,
+            .Combo9 = ui.Combo9,
+            .Combo2 = ui.Combo2,
+            .Combo3 = ui.Combo3,
+            .Combo4 = ui.Combo4,
+            .Combo5 = ui.Combo5,
+            .Text8 = ui.Text8,
+            .Command1 = ui.Command1};
+}
+
+ComposerControls composerControls(const Controls& ui) {
+    return {.statusBar = ui.statusBar,
+            .Text7 = ui.Text7,
+            .Text8 = ui.Text8,
+            .Text9 = ui.Text9,
+            .Text10 = ui.Text10,
+            .Text11 = ui.Text11,
+            .Text12 = ui.Text12,
+            .Command2 = ui.Command2,
+            .Command3 = ui.Command3};
+}
+
 ReceiveControls receiveControls(const Controls& ui) {
     return {.MSComm1 = ui.MSComm1,
             .statusBar = ui.statusBar,

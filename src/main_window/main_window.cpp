@@ -41,9 +41,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     log_ = std::make_unique<TrafficLog>(ui_.Text1, ui_.Text5);
     session_ = new DeviceSession(*ui_.MSComm1, this);
     new SessionStatus(*session_, *ui_.MSComm1, *log_, ui_.statusBar, this);
-    tx_ = std::make_unique<Transmitter>(ui_, *session_);
-    connection_ = new Connection(ui_, *log_, this);
-    composer_ = new Composer(ui_, *tx_, this);
+    tx_ = std::make_unique<Transmitter>(transmitterControls(ui_), *session_);
+    connection_ = new Connection(connectionControls(ui_), *log_, this);
+    composer_ = new Composer(composerControls(ui_), *tx_, this);
     deviceIdentity_ = new DeviceIdentity(ui_, *tx_, this);
     serialSettings_ = new SerialSettings(ui_, *tx_, *log_, this);
     credentials_ = new Credentials(ui_, *tx_, this);

@@ -4,7 +4,6 @@
 #include "link/com_ports.h"
 #include "link/comm_port.h"
 #include "link/tcp_address.h"
-#include "main_window/controls.h"
 #include "serial/traffic_log.h"
 
 #include <QComboBox>
@@ -12,8 +11,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-Connection::Connection(Controls& ui, TrafficLog& log, QObject* parent)
-    : QObject(parent), ui_(ui), log_(log) {
+Connection::Connection(const ConnectionControls& controls, TrafficLog& log, QObject* parent)
+    : QObject(parent), ui_(controls), log_(log) {
     connect(ui_.Command1, &QPushButton::clicked, this, &Connection::Command1_Click);
     // Only the user's typing refills the list; selections and the refill itself do not.
     connect(ui_.Combo9->lineEdit(), &QLineEdit::textEdited, this, &Connection::Combo9_Change);

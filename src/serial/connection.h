@@ -4,8 +4,25 @@
 #include <array>
 #include <optional>
 
-struct Controls;
+class CommPort;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
 class TrafficLog;
+
+// The controls of the port frame.
+struct ConnectionControls {
+    QStatusBar* statusBar = nullptr;
+    CommPort* MSComm1 = nullptr;
+    QComboBox* Combo9 = nullptr; // port
+    QComboBox* Combo2 = nullptr; // baud rate
+    QComboBox* Combo3 = nullptr; // data bits
+    QComboBox* Combo4 = nullptr; // parity
+    QComboBox* Combo5 = nullptr; // stop bits
+    QLineEdit* Text8 = nullptr;  // device ID
+    QPushButton* Command1 = nullptr;
+};
 
 // What the device took over from a settings write, for the window to follow: the port's baud
 // rate and character format as positions in their lists, and the device ID. What the write did
@@ -20,7 +37,7 @@ struct ConfirmedSettings {
 class Connection : public QObject {
     Q_OBJECT
 public:
-    Connection(Controls& ui, TrafficLog& log, QObject* parent = nullptr);
+    Connection(const ConnectionControls& controls, TrafficLog& log, QObject* parent = nullptr);
 
     // One entry "COMn" per available port among COM1..COM9, the port number as item data and the
     // device path as tooltip.
@@ -49,6 +66,6 @@ private:
     void portLost(const QString& reason);
     std::optional<int> selectedPortNumber() const;
 
-    Controls& ui_;
+    ConnectionControls ui_;
     TrafficLog& log_;
 };
