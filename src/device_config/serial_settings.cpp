@@ -2,7 +2,6 @@
 
 #include "frame/hex_text.h"
 #include "frame/modbus_functions.h"
-#include "main_window/controls.h"
 #include "replies/request_codes.h"
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
@@ -29,8 +28,9 @@ QString code(const QComboBox* list) {
 
 } // namespace
 
-SerialSettings::SerialSettings(Controls& ui, Transmitter& tx, TrafficLog& log, QObject* parent)
-    : QObject(parent), ui_(ui), tx_(tx), log_(log) {
+SerialSettings::SerialSettings(const SerialSettingsControls& controls, Transmitter& tx,
+                               TrafficLog& log, QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx), log_(log) {
     connect(ui_.Command5, &QPushButton::clicked, this, &SerialSettings::Command5_Click);
     connect(ui_.Command8, &QPushButton::clicked, this, &SerialSettings::Command8_Click);
     connect(&tx_.session(), &DeviceSession::finished, this, &SerialSettings::requestFinished);

@@ -5,16 +5,32 @@
 
 #include <QObject>
 
-struct Controls;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
 class TrafficLog;
 class Transmitter;
+
+// The device's own settings on the "COM" page.
+struct SerialSettingsControls {
+    QStatusBar* statusBar = nullptr;
+    QLineEdit* Text14 = nullptr; // new device ID
+    QComboBox* Combo1 = nullptr; // baud rate
+    QComboBox* Combo6 = nullptr; // data bits
+    QComboBox* Combo7 = nullptr; // parity
+    QComboBox* Combo8 = nullptr; // stop bits
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command8 = nullptr;
+};
 
 // The device's own serial settings: a new device ID and baud rate ("Setup Baudrate"), its
 // character format ("Setup Configure"), and switching the window over once the device confirms.
 class SerialSettings : public QObject {
     Q_OBJECT
 public:
-    SerialSettings(Controls& ui, Transmitter& tx, TrafficLog& log, QObject* parent = nullptr);
+    SerialSettings(const SerialSettingsControls& controls, Transmitter& tx, TrafficLog& log,
+                   QObject* parent = nullptr);
 
     void Command5_Click(); // "Setup Baudrate"
     void Command8_Click(); // "Setup Configure"
@@ -34,7 +50,7 @@ private:
 
     void requestFinished(const Request& request, DeviceSession::Outcome outcome);
 
-    Controls& ui_;
+    SerialSettingsControls ui_;
     Transmitter& tx_;
     TrafficLog& log_;
     SentSettings awaitingEcho_;

@@ -2,6 +2,18 @@
 
 #include "main_window/controls.h"
 
+namespace {
+
+// Rows "Command1" to "Command4", in the order the table is sent and received.
+std::array<BridgeRowControls, 4> bridgeRows(const Controls& ui) {
+    return {{{ui.Check4, ui.Text30, ui.Text31, ui.Text32, ui.Text33},
+             {ui.Check5, ui.Text37, ui.Text36, ui.Text35, ui.Text34},
+             {ui.Check6, ui.Text41, ui.Text40, ui.Text39, ui.Text38},
+             {ui.Check7, ui.Text45, ui.Text44, ui.Text43, ui.Text42}}};
+}
+
+} // namespace
+
 TransmitterControls transmitterControls(const Controls& ui) {
     return {.statusBar = ui.statusBar,
             .MSComm1 = ui.MSComm1,
@@ -35,6 +47,65 @@ ComposerControls composerControls(const Controls& ui) {
             .Command3 = ui.Command3};
 }
 
+DeviceIdentityControls deviceIdentityControls(const Controls& ui) {
+    return {.statusBar = ui.statusBar,
+            .Text4 = ui.Text4,
+            .Command54 = ui.Command54,
+            .Command56 = ui.Command56,
+            .Command57 = ui.Command57};
+}
+
+SerialSettingsControls serialSettingsControls(const Controls& ui) {
+    return {.statusBar = ui.statusBar,
+            .Text14 = ui.Text14,
+            .Combo1 = ui.Combo1,
+            .Combo6 = ui.Combo6,
+            .Combo7 = ui.Combo7,
+            .Combo8 = ui.Combo8,
+            .Command5 = ui.Command5,
+            .Command8 = ui.Command8};
+}
+
+// devEui, appEui, appKey, nwkSKey, appSKey, devAddr.
+CredentialBoxes credentialBoxes(const Controls& ui) {
+    return {ui.Text24, ui.Text25, ui.Text26, ui.Text27, ui.Text28, ui.Text29};
+}
+
+CredentialControls credentialControls(const Controls& ui) {
+    return {.statusBar = ui.statusBar,
+            .Check8 = ui.Check8,
+            .boxes = credentialBoxes(ui),
+            .counters = {ui.Label41, ui.Label44, ui.Label45, ui.Label46, ui.Label47, ui.Label48},
+            .readButtons = {ui.Command6, ui.Command23, ui.Command25, ui.Command27, ui.Command29,
+                            ui.Command31},
+            .writeButtons = {ui.Command20, ui.Command24, ui.Command26, ui.Command28, ui.Command30,
+                             ui.Command32}};
+}
+
+NodeParameterControls nodeParameterControls(const Controls& ui) {
+    return {.statusBar = ui.statusBar,
+            .Combo10_2 = ui.Combo10_2,
+            .Text2 = ui.Text2,
+            .Text6 = ui.Text6,
+            .Combo12 = ui.Combo12,
+            .Check1 = ui.Check1,
+            .Check2 = ui.Check2,
+            .Check3 = ui.Check3,
+            .Command33 = ui.Command33,
+            .Command34 = ui.Command34};
+}
+
+BridgeTableControls bridgeTableControls(const Controls& ui) {
+    return {.statusBar = ui.statusBar,
+            .Combo11 = ui.Combo11,
+            .Combo13 = ui.Combo13,
+            .Combo14 = ui.Combo14,
+            .Combo15 = ui.Combo15,
+            .rows = bridgeRows(ui),
+            .Command35 = ui.Command35,
+            .Command36 = ui.Command36};
+}
+
 ReceiveControls receiveControls(const Controls& ui) {
     return {.MSComm1 = ui.MSComm1,
             .statusBar = ui.statusBar,
@@ -45,21 +116,19 @@ ReceiveControls receiveControls(const Controls& ui) {
 }
 
 ConfigReplyControls configReplyControls(const Controls& ui) {
-    ConfigReplyControls c{.Combo10_2 = ui.Combo10_2,
-                          .Combo12 = ui.Combo12,
-                          .Check1 = ui.Check1,
-                          .Check2 = ui.Check2,
-                          .Text6 = ui.Text6,
-                          .Check3 = ui.Check3,
-                          .Text2 = ui.Text2,
-                          .Combo11 = ui.Combo11,
-                          .Combo13 = ui.Combo13,
-                          .Combo14 = ui.Combo14,
-                          .Combo15 = ui.Combo15,
-                          .bridgeRows = bridgeRows(ui)};
-    for (std::size_t i = 0; i < kCredentialRows.size(); ++i)
-        c.credentialBoxes[i] = ui.*kCredentialRows[i].box;
-    return c;
+    return {.credentialBoxes = credentialBoxes(ui),
+            .Combo10_2 = ui.Combo10_2,
+            .Combo12 = ui.Combo12,
+            .Check1 = ui.Check1,
+            .Check2 = ui.Check2,
+            .Text6 = ui.Text6,
+            .Check3 = ui.Check3,
+            .Text2 = ui.Text2,
+            .Combo11 = ui.Combo11,
+            .Combo13 = ui.Combo13,
+            .Combo14 = ui.Combo14,
+            .Combo15 = ui.Combo15,
+            .bridgeRows = bridgeRows(ui)};
 }
 
 IoReplyControls ioReplyControls(const Controls& ui) {

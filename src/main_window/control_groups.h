@@ -1,5 +1,10 @@
 #pragma once
 
+#include "device_config/bridge_table.h"
+#include "device_config/credentials.h"
+#include "device_config/device_identity.h"
+#include "device_config/node_parameters.h"
+#include "device_config/serial_settings.h"
 #include "replies/config_reply_view.h"
 #include "replies/io_reply_view.h"
 #include "replies/receive_handler.h"
@@ -14,6 +19,12 @@ struct Controls;
 TransmitterControls transmitterControls(const Controls& ui);
 ConnectionControls connectionControls(const Controls& ui);
 ComposerControls composerControls(const Controls& ui);
+DeviceIdentityControls deviceIdentityControls(const Controls& ui);
+SerialSettingsControls serialSettingsControls(const Controls& ui);
+CredentialBoxes credentialBoxes(const Controls& ui);
+CredentialControls credentialControls(const Controls& ui);
+NodeParameterControls nodeParameterControls(const Controls& ui);
+BridgeTableControls bridgeTableControls(const Controls& ui);
 ReceiveControls receiveControls(const Controls& ui);
 ConfigReplyControls configReplyControls(const Controls& ui);
 IoReplyControls ioReplyControls(const Controls& ui);

@@ -44,11 +44,11 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     tx_ = std::make_unique<Transmitter>(transmitterControls(ui_), *session_);
     connection_ = new Connection(connectionControls(ui_), *log_, this);
     composer_ = new Composer(composerControls(ui_), *tx_, this);
-    deviceIdentity_ = new DeviceIdentity(ui_, *tx_, this);
-    serialSettings_ = new SerialSettings(ui_, *tx_, *log_, this);
-    credentials_ = new Credentials(ui_, *tx_, this);
-    nodeParameters_ = new NodeParameters(ui_, *tx_, this);
-    bridgeTable_ = new BridgeTable(ui_, *tx_, this);
+    deviceIdentity_ = new DeviceIdentity(deviceIdentityControls(ui_), *tx_, this);
+    serialSettings_ = new SerialSettings(serialSettingsControls(ui_), *tx_, *log_, this);
+    credentials_ = new Credentials(credentialControls(ui_), *tx_, this);
+    nodeParameters_ = new NodeParameters(nodeParameterControls(ui_), *tx_, this);
+    bridgeTable_ = new BridgeTable(bridgeTableControls(ui_), *tx_, this);
     receiveHandler_ = new ReceiveHandler(receiveControls(ui_), *session_, *log_, this);
     configReplyView_ = new ConfigReplyView(configReplyControls(ui_), this);
     ioReplyView_ = new IoReplyView(ioReplyControls(ui_), this);
@@ -66,7 +66,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
 void MainWindow::loadKeys() {
     const QString path = keyDefaultsPath();
-    if (!loadKeyDefaults(ui_, path)) {
+    if (!loadKeyDefaults(credentialBoxes(ui_), path)) {
         ui_.statusBar->showMessage(
             QStringLiteral("No key file at %1: the appKey, nwkSKey and appSKey boxes start empty")
                 .arg(path));

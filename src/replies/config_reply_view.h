@@ -13,7 +13,7 @@ class QLineEdit;
 
 // The controls that decoded configuration replies go into.
 struct ConfigReplyControls {
-    std::array<QLineEdit*, kCredentialRows.size()> credentialBoxes{}; // in kCredentialRows order
+    CredentialBoxes credentialBoxes{};
 
     // Node parameters.
     QComboBox* Combo10_2 = nullptr; // class

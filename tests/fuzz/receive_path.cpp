@@ -5,6 +5,7 @@
 #include "frame/hex_text.h"
 #include "io_panel/io_channels.h"
 #include "link/reply_match.h"
+#include "main_window/control_groups.h"
 #include "main_window/main_window.h"
 #include "replies/receive_handler.h"
 #include "replies/request_codes.h"
@@ -88,7 +89,7 @@ void fuzzReceivePath(MainWindow& window, FuzzInput& input) {
     // A credential read empties its box before sending, and the reply appends to it.
     const CredentialRow* credential = credentialRead(code);
     if (credential)
-        (ui.*credential->box)->clear();
+        credentialBoxes(ui)[credentialIndex(*credential)]->clear();
     const Request request = waitingRead(code);
 
     while (!input.atEnd()) {
