@@ -5,14 +5,20 @@
 
 #include <QObject>
 
+class QPushButton;
 class Transmitter;
+
+// The read button of each analog channel, in kAnalogChannels order.
+struct AnalogInputControls {
+    std::array<QPushButton*, kAnalogChannels.size()> readButtons{};
+};
 
 // The sixteen analog input reads, one button per channel; the reply shows in the box beside it.
 // A read leaves a running automatic test running.
 class AnalogInputs : public QObject, public AnalogReader {
     Q_OBJECT
 public:
-    AnalogInputs(Controls& ui, Transmitter& tx, QObject* parent = nullptr);
+    AnalogInputs(const AnalogInputControls& controls, Transmitter& tx, QObject* parent = nullptr);
 
     void Command11_Click() { read(kAnalogChannels[0]); }  // V_0
     void Command12_Click() { read(kAnalogChannels[1]); }  // V_1
@@ -35,6 +41,6 @@ public:
     quint64 read(const AnalogChannel& channel) override;
 
 private:
-    Controls& ui_;
+    AnalogInputControls ui_;
     Transmitter& tx_;
 };

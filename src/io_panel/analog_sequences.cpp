@@ -22,9 +22,10 @@ constexpr qint16 kAiCycle = qint16(kAnalogChannels.size());
 
 } // namespace
 
-AnalogSequences::AnalogSequences(Controls& ui, Transmitter& tx, TrafficLog& log,
-                                 AnalogReader& inputs, SequenceSteps& steps, QObject* parent)
-    : QObject(parent), ui_(ui), tx_(tx), log_(log), inputs_(inputs), steps_(steps) {
+AnalogSequences::AnalogSequences(const AnalogSequenceControls& controls, Transmitter& tx,
+                                 TrafficLog& log, AnalogReader& inputs, SequenceSteps& steps,
+                                 QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx), log_(log), inputs_(inputs), steps_(steps) {
     connect(ui_.Command68, &QPushButton::clicked, this, &AnalogSequences::Command68_Click);
     connect(ui_.Timer2, &QTimer::timeout, this, &AnalogSequences::Timer2_Timer);
     connect(ui_.Command83, &QPushButton::clicked, this, &AnalogSequences::Command83_Click);

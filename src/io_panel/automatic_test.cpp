@@ -2,7 +2,6 @@
 
 #include "io_panel/output_test_steps.h"
 #include "link/device_session.h"
-#include "main_window/controls.h"
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
 
@@ -16,9 +15,10 @@ constexpr qint16 kReadInputsStep = 8;
 
 } // namespace
 
-AutomaticTest::AutomaticTest(Controls& ui, Transmitter& tx, TrafficLog& log,
-                             OutputTestSteps& digital, SequenceSteps& steps, QObject* parent)
-    : QObject(parent), ui_(ui), tx_(tx), log_(log), digital_(digital), steps_(steps) {
+AutomaticTest::AutomaticTest(const AutomaticTestControls& controls, Transmitter& tx,
+                             TrafficLog& log, OutputTestSteps& digital, SequenceSteps& steps,
+                             QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx), log_(log), digital_(digital), steps_(steps) {
     connect(ui_.Command7, &QPushButton::clicked, this, &AutomaticTest::Command7_Click);
     connect(ui_.Timer1, &QTimer::timeout, this, &AutomaticTest::Timer1_Timer);
 }

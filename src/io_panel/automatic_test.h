@@ -2,10 +2,16 @@
 
 #include <QObject>
 
-struct Controls;
 class OutputTestSteps;
+class QPushButton;
+class QTimer;
 class TrafficLog;
 class Transmitter;
+
+struct AutomaticTestControls {
+    QPushButton* Command7 = nullptr; // "Auto test"
+    QTimer* Timer1 = nullptr;
+};
 
 // The steps of the timed sequences. The automatic test and the output ramp share one counter:
 // while both run, each sequence skips the steps that the other's ticks consumed.
@@ -19,8 +25,8 @@ struct SequenceSteps {
 class AutomaticTest : public QObject {
     Q_OBJECT
 public:
-    AutomaticTest(Controls& ui, Transmitter& tx, TrafficLog& log, OutputTestSteps& digital,
-                  SequenceSteps& steps, QObject* parent = nullptr);
+    AutomaticTest(const AutomaticTestControls& controls, Transmitter& tx, TrafficLog& log,
+                  OutputTestSteps& digital, SequenceSteps& steps, QObject* parent = nullptr);
 
     void Command7_Click();
     void Timer1_Timer();
@@ -31,7 +37,7 @@ public:
     void stop();
 
 private:
-    Controls& ui_;
+    AutomaticTestControls ui_;
     Transmitter& tx_;
     TrafficLog& log_;
     OutputTestSteps& digital_;

@@ -7,15 +7,15 @@
 
 #include <QPushButton>
 
-DigitalIo::DigitalIo(Controls& ui, Transmitter& tx, QObject* parent)
-    : QObject(parent), ui_(ui), tx_(tx) {
+DigitalIo::DigitalIo(const DigitalIoControls& controls, Transmitter& tx, QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx) {
     using Handler = void (DigitalIo::*)();
     static constexpr Handler kToggles[] = {
         &DigitalIo::Command21_Click, &DigitalIo::Command22_Click, &DigitalIo::Command10_Click,
         &DigitalIo::Command9_Click,  &DigitalIo::Command82_Click, &DigitalIo::Command81_Click,
         &DigitalIo::Command79_Click, &DigitalIo::Command80_Click};
     for (std::size_t i = 0; i < kDigitalOutputs.size(); ++i)
-        connect(ui_.*kDigitalOutputs[i].button, &QPushButton::clicked, this, kToggles[i]);
+        connect(ui_.outputs[i].button, &QPushButton::clicked, this, kToggles[i]);
     connect(ui_.Command19, &QPushButton::clicked, this, &DigitalIo::Command19_Click);
     connect(ui_.Command55, &QPushButton::clicked, this, &DigitalIo::Command55_Click);
 }
@@ -30,12 +30,12 @@ void DigitalIo::click(std::size_t output) {
 
 quint64 DigitalIo::toggle(quint8 deviceId, std::size_t output) {
     const DigitalOutput& o = kDigitalOutputs[output];
-    QPushButton* button = ui_.*o.button;
+    QPushButton* button = ui_.outputs[output].button;
     // The caption and lamp show the commanded state at once; "Read DO" brings back the
     // device's own.
     const bool switchOn = button->text() == outputCaption(o, true);
     button->setText(outputCaption(o, !switchOn));
-    (ui_.*o.lamp)->setFillColor(switchOn ? kLampRed : kLampBlack);
+    ui_.outputs[output].lamp->setFillColor(switchOn ? kLampRed : kLampBlack);
     return tx_.sendWrite(deviceId, modbus::kWriteCoil, QLatin1String(o.coil),
                          switchOn ? QStringLiteral("FF00") : QStringLiteral("0000"));
 }
@@ -61,8 +61,8 @@ void DigitalIo::Command55_Click() {
 }
 
 void DigitalIo::showAllSwitchedOff() {
-    for (const DigitalOutput& o : kDigitalOutputs) {
-        (ui_.*o.button)->setText(outputCaption(o, true));
-        (ui_.*o.lamp)->setFillColor(kLampBlack);
+    for (std::size_t k = 0; k < kDigitalOutputs.size(); ++k) {
+        ui_.outputs[k].button->setText(outputCaption(kDigitalOutputs[k], true));
+        ui_.outputs[k].lamp->setFillColor(kLampBlack);
     }
 }

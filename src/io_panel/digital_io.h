@@ -7,12 +7,19 @@
 
 class Transmitter;
 
+// The outputs' buttons and lamps, in kDigitalOutputs order, and the two reads' buttons.
+struct DigitalIoControls {
+    std::array<DigitalOutputControls, kDigitalOutputs.size()> outputs{};
+    QPushButton* Command19 = nullptr; // "Read DI"
+    QPushButton* Command55 = nullptr; // "Read DO"
+};
+
 // The eight digital outputs, switched one at a time with a coil write, and the reads of the
 // output and input words. An output's believed state is its button's caption.
 class DigitalIo : public QObject, public OutputTestSteps {
     Q_OBJECT
 public:
-    DigitalIo(Controls& ui, Transmitter& tx, QObject* parent = nullptr);
+    DigitalIo(const DigitalIoControls& controls, Transmitter& tx, QObject* parent = nullptr);
 
     void Command21_Click() { click(0); } // DO_0
     void Command22_Click() { click(1); } // DO_1
@@ -40,6 +47,6 @@ signals:
 private:
     void click(std::size_t output);
 
-    Controls& ui_;
+    DigitalIoControls ui_;
     Transmitter& tx_;
 };

@@ -12,6 +12,43 @@ std::array<BridgeRowControls, 4> bridgeRows(const Controls& ui) {
              {ui.Check7, ui.Text45, ui.Text44, ui.Text43, ui.Text42}}};
 }
 
+// DO_0 .. DO_7: each output's toggle button and the lamp below it.
+std::array<DigitalOutputControls, kDigitalOutputs.size()> digitalOutputs(const Controls& ui) {
+    return {{{ui.Command21, ui.Shape5},
+             {ui.Command22, ui.Shape6},
+             {ui.Command10, ui.Shape7},
+             {ui.Command9, ui.Shape8},
+             {ui.Command82, ui.Shape16},
+             {ui.Command81, ui.Shape15},
+             {ui.Command79, ui.Shape14},
+             {ui.Command80, ui.Shape13}}};
+}
+
+// Each analog channel's read button and value box, in kAnalogChannels order.
+struct AnalogChannelControls {
+    QPushButton* button;
+    QLineEdit* box;
+};
+
+std::array<AnalogChannelControls, kAnalogChannels.size()> analogChannels(const Controls& ui) {
+    return {{{ui.Command11, ui.Text15}, // V_0
+             {ui.Command12, ui.Text16},
+             {ui.Command13, ui.Text17},
+             {ui.Command14, ui.Text18},
+             {ui.Command78, ui.Text69}, // V_4
+             {ui.Command77, ui.Text68},
+             {ui.Command76, ui.Text67},
+             {ui.Command75, ui.Text66},
+             {ui.Command15, ui.Text19}, // I_0
+             {ui.Command16, ui.Text20},
+             {ui.Command17, ui.Text21},
+             {ui.Command18, ui.Text22},
+             {ui.Command73, ui.Text65}, // I_4
+             {ui.Command72, ui.Text64},
+             {ui.Command71, ui.Text63},
+             {ui.Command70, ui.Text62}}};
+}
+
 } // namespace
 
 TransmitterControls transmitterControls(const Controls& ui) {
@@ -106,6 +143,47 @@ BridgeTableControls bridgeTableControls(const Controls& ui) {
             .Command36 = ui.Command36};
 }
 
+DigitalIoControls digitalIoControls(const Controls& ui) {
+    return {.outputs = digitalOutputs(ui), .Command19 = ui.Command19, .Command55 = ui.Command55};
+}
+
+AnalogInputControls analogInputControls(const Controls& ui) {
+    AnalogInputControls c;
+    const auto channels = analogChannels(ui);
+    for (std::size_t i = 0; i < channels.size(); ++i)
+        c.readButtons[i] = channels[i].button;
+    return c;
+}
+
+AnalogOutputControls analogOutputControls(const Controls& ui) {
+    return {.statusBar = ui.statusBar,
+            .Text58 = ui.Text58,
+            .Text57 = ui.Text57,
+            .Text59 = ui.Text59,
+            .Text60 = ui.Text60,
+            .Command65 = ui.Command65,
+            .Command64 = ui.Command64,
+            .Command66 = ui.Command66,
+            .Command67 = ui.Command67};
+}
+
+AutomaticTestControls automaticTestControls(const Controls& ui) {
+    return {.Command7 = ui.Command7, .Timer1 = ui.Timer1};
+}
+
+AnalogSequenceControls analogSequenceControls(const Controls& ui) {
+    return {.statusBar = ui.statusBar,
+            .Text58 = ui.Text58,
+            .Text57 = ui.Text57,
+            .Text59 = ui.Text59,
+            .Text60 = ui.Text60,
+            .Text61 = ui.Text61,
+            .Command68 = ui.Command68,
+            .Command83 = ui.Command83,
+            .Timer2 = ui.Timer2,
+            .Timer3 = ui.Timer3};
+}
+
 ReceiveControls receiveControls(const Controls& ui) {
     return {.MSComm1 = ui.MSComm1,
             .statusBar = ui.statusBar,
@@ -132,12 +210,13 @@ ConfigReplyControls configReplyControls(const Controls& ui) {
 }
 
 IoReplyControls ioReplyControls(const Controls& ui) {
-    IoReplyControls c{.Text23 = ui.Text23};
-    for (std::size_t i = 0; i < kAnalogChannels.size(); ++i)
-        c.analogBoxes[i] = ui.*kAnalogChannels[i].box;
-    for (std::size_t i = 0; i < kDigitalInputLamps.size(); ++i)
-        c.inputLamps[i] = ui.*kDigitalInputLamps[i];
-    for (std::size_t i = 0; i < kDigitalOutputs.size(); ++i)
-        c.outputs[i] = {ui.*kDigitalOutputs[i].button, ui.*kDigitalOutputs[i].lamp};
+    IoReplyControls c{.Text23 = ui.Text23,
+                      // DI_0 .. DI_7, each below its caption (DI_2 is Shape4, DI_3 is Shape3).
+                      .inputLamps = {ui.Shape1, ui.Shape2, ui.Shape4, ui.Shape3, ui.Shape12,
+                                     ui.Shape11, ui.Shape9, ui.Shape10},
+                      .outputs = digitalOutputs(ui)};
+    const auto channels = analogChannels(ui);
+    for (std::size_t i = 0; i < channels.size(); ++i)
+        c.analogBoxes[i] = channels[i].box;
     return c;
 }

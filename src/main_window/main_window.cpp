@@ -52,11 +52,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     receiveHandler_ = new ReceiveHandler(receiveControls(ui_), *session_, *log_, this);
     configReplyView_ = new ConfigReplyView(configReplyControls(ui_), this);
     ioReplyView_ = new IoReplyView(ioReplyControls(ui_), this);
-    digitalIo_ = new DigitalIo(ui_, *tx_, this);
-    analogInputs_ = new AnalogInputs(ui_, *tx_, this);
-    analogOutputs_ = new AnalogOutputs(ui_, *tx_, this);
-    automaticTest_ = new AutomaticTest(ui_, *tx_, *log_, *digitalIo_, steps_, this);
-    analogSequences_ = new AnalogSequences(ui_, *tx_, *log_, *analogInputs_, steps_, this);
+    digitalIo_ = new DigitalIo(digitalIoControls(ui_), *tx_, this);
+    analogInputs_ = new AnalogInputs(analogInputControls(ui_), *tx_, this);
+    analogOutputs_ = new AnalogOutputs(analogOutputControls(ui_), *tx_, this);
+    automaticTest_ =
+        new AutomaticTest(automaticTestControls(ui_), *tx_, *log_, *digitalIo_, steps_, this);
+    analogSequences_ =
+        new AnalogSequences(analogSequenceControls(ui_), *tx_, *log_, *analogInputs_, steps_, this);
     connect(ui_.Command4, &QPushButton::clicked, this, [this] { log_->clear(); });
     connectSubsystems();
 
