@@ -79,7 +79,7 @@ inline const AnalogChannel* analogRead(qint16 code) {
     return nullptr;
 }
 
-// The channels whose boxes a four-register reply fills under the settings codes 8 and 9: V_0..V_3
-// and I_0..I_3.
+// The channels whose boxes a four-register reply fills under the settings codes
+// (request_code::kSetupBaudrate: V_0..V_3, request_code::kSetupConfigure: I_0..I_3).
 inline constexpr std::array<std::size_t, 4> kVoltageChannels = {0, 1, 2, 3};
 inline constexpr std::array<std::size_t, 4> kCurrentChannels = {8, 9, 10, 11};

@@ -24,7 +24,8 @@ public:
     explicit IoReplyView(const IoReplyControls& controls, QObject* parent = nullptr);
 
     // Shows `reply` when `code` is one of the panel's reads (an analog channel, the
-    // four-register reads under codes 8 and 9, the input or output word); returns whether it was.
+    // four-register replies under kSetupBaudrate and kSetupConfigure, the input or output word);
+    // returns whether it was.
     bool show(qint16 code, const QByteArray& reply);
 
 private:
