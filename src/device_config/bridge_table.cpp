@@ -1,8 +1,6 @@
 #include "device_config/bridge_table.h"
 
-#include "device_config/bridge_rows.h"
 #include "frame/hex_text.h"
-#include "io_panel/automatic_test_stop.h"
 #include "main_window/check_state.h"
 #include "replies/request_codes.h"
 #include "serial/transmitter.h"
@@ -54,8 +52,8 @@ std::variant<RowBytes, QString> rowBytes(std::size_t r, const BridgeRowControls&
 
 } // namespace
 
-BridgeTable::BridgeTable(Controls& ui, Transmitter& tx, QObject* parent)
-    : QObject(parent), ui_(ui), tx_(tx) {
+BridgeTable::BridgeTable(const BridgeTableControls& controls, Transmitter& tx, QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx) {
     connect(ui_.Command35, &QPushButton::clicked, this, &BridgeTable::Command35_Click);
     connect(ui_.Command36, &QPushButton::clicked, this, &BridgeTable::Command36_Click);
 }
@@ -77,7 +75,7 @@ void BridgeTable::Command36_Click() {
                                                   "of 2400..115200; nothing was sent"));
         return;
     }
-    const auto rows = bridgeRows(ui_);
+    const auto& rows = ui_.rows;
     std::array<RowBytes, 4> wholeBytes{};
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const auto bytes = rowBytes(r, rows[r]);
@@ -87,7 +85,7 @@ void BridgeTable::Command36_Click() {
         }
         wholeBytes[r] = std::get<RowBytes>(bytes);
     }
-    stopAutomaticTest(ui_);
+    emit automaticTestStopRequested();
     tx_.buildLongHeader(*id, QStringLiteral("0248"), QStringLiteral("001e"));
     auto& frame = tx_.txLongFrame;
     frame[8] = quint8(ui_.Combo11->currentData().toInt());

@@ -3,7 +3,6 @@
 #include "device_config/emptied_boxes.h"
 #include "device_config/key_visibility.h"
 #include "frame/hex_text.h"
-#include "io_panel/automatic_test_stop.h"
 #include "serial/transmitter.h"
 
 #include <QCheckBox>
@@ -34,32 +33,27 @@ std::optional<QString> valueRefusal(const CredentialRow& row, const QString& tex
 
 } // namespace
 
-Credentials::Credentials(Controls& ui, Transmitter& tx, QObject* parent)
-    : QObject(parent), ui_(ui), tx_(tx), emptiedBoxes_(new EmptiedBoxes(tx.session(), this)) {
-    connectRow(kCredentialRows[0], ui_.Command6, ui_.Command20, &Credentials::Command6_Click,
-               &Credentials::Command20_Click);
-    connectRow(kCredentialRows[1], ui_.Command23, ui_.Command24, &Credentials::Command23_Click,
-               &Credentials::Command24_Click);
-    connectRow(kCredentialRows[2], ui_.Command25, ui_.Command26, &Credentials::Command25_Click,
-               &Credentials::Command26_Click);
-    connectRow(kCredentialRows[3], ui_.Command27, ui_.Command28, &Credentials::Command27_Click,
-               &Credentials::Command28_Click);
-    connectRow(kCredentialRows[4], ui_.Command29, ui_.Command30, &Credentials::Command29_Click,
-               &Credentials::Command30_Click);
-    connectRow(kCredentialRows[5], ui_.Command31, ui_.Command32, &Credentials::Command31_Click,
-               &Credentials::Command32_Click);
-    connect(ui_.Check8, &QCheckBox::toggled, this, [this] { applyKeyVisibility(ui_); });
-    applyKeyVisibility(ui_);
+Credentials::Credentials(const CredentialControls& controls, Transmitter& tx, QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx), emptiedBoxes_(new EmptiedBoxes(tx.session(), this)) {
+    connectRow(kCredentialRows[0], &Credentials::Command6_Click, &Credentials::Command20_Click);
+    connectRow(kCredentialRows[1], &Credentials::Command23_Click, &Credentials::Command24_Click);
+    connectRow(kCredentialRows[2], &Credentials::Command25_Click, &Credentials::Command26_Click);
+    connectRow(kCredentialRows[3], &Credentials::Command27_Click, &Credentials::Command28_Click);
+    connectRow(kCredentialRows[4], &Credentials::Command29_Click, &Credentials::Command30_Click);
+    connectRow(kCredentialRows[5], &Credentials::Command31_Click, &Credentials::Command32_Click);
+    connect(ui_.Check8, &QCheckBox::toggled, this,
+            [this] { applyKeyVisibility(ui_.Check8, ui_.boxes); });
+    applyKeyVisibility(ui_.Check8, ui_.boxes);
 }
 
-void Credentials::connectRow(const CredentialRow& row, QPushButton* readButton,
-                             QPushButton* writeButton, void (Credentials::*readHandler)(),
+void Credentials::connectRow(const CredentialRow& row, void (Credentials::*readHandler)(),
                              void (Credentials::*writeHandler)()) {
-    connect(readButton, &QPushButton::clicked, this, readHandler);
-    connect(writeButton, &QPushButton::clicked, this, writeHandler);
+    const std::size_t i = credentialIndex(row);
+    connect(ui_.readButtons[i], &QPushButton::clicked, this, readHandler);
+    connect(ui_.writeButtons[i], &QPushButton::clicked, this, writeHandler);
     // Text24_Change .. Text29_Change: the counter follows every change, the program's own too.
-    QLabel* counter = ui_.*row.counter;
-    connect(ui_.*row.box, &QLineEdit::textChanged, counter,
+    QLabel* counter = ui_.counters[i];
+    connect(box(row), &QLineEdit::textChanged, counter,
             [counter](const QString& text) { counter->setText(QString::number(text.size())); });
 }
 
@@ -68,24 +62,24 @@ void Credentials::read(const CredentialRow& row) {
     if (!id)
         return;
     // The reply appends the node's value to the emptied box.
-    QLineEdit* box = ui_.*row.box;
-    const QString before = box->text();
-    box->clear();
-    emptiedBoxes_->track(tx_.sendRead(*id, addressText(row), qint16(row.address)), box, before);
+    QLineEdit* emptied = box(row);
+    const QString before = emptied->text();
+    emptied->clear();
+    emptiedBoxes_->track(tx_.sendRead(*id, addressText(row), qint16(row.address)), emptied, before);
 }
 
 void Credentials::write(const CredentialRow& row) {
     const auto id = tx_.requestDeviceId();
     if (!id)
         return;
-    const QString text = (ui_.*row.box)->text();
+    const QString text = box(row)->text();
     if (const auto refusal = valueRefusal(row, text)) {
         ui_.statusBar->showMessage(QStringLiteral("%1 refused: %2; nothing was sent")
                                        .arg(QLatin1String(row.name), *refusal));
         return;
     }
-    stopAutomaticTest(ui_);
+    emit automaticTestStopRequested();
     tx_.buildLongHeader(*id, addressText(row), QLatin1String(row.countText));
     fillPayloadFromHex(tx_.txLongFrame, text, row.digits / 2);
-    tx_.SendLongFrame(row.digits, row.secret && !keysShown(ui_));
+    tx_.SendLongFrame(row.digits, row.secret && !keysShown(ui_.Check8));
 }

@@ -3,16 +3,31 @@
 #include "device_config/credential_rows.h"
 
 #include <QObject>
+#include <array>
 
 class EmptiedBoxes;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QStatusBar;
 class Transmitter;
+
+// The credential rows' controls, each array in kCredentialRows order, and "Show keys".
+struct CredentialControls {
+    QStatusBar* statusBar = nullptr;
+    QCheckBox* Check8 = nullptr; // "Show keys"
+    CredentialBoxes boxes{};
+    std::array<QLabel*, kCredentialRows.size()> counters{};
+    std::array<QPushButton*, kCredentialRows.size()> readButtons{};
+    std::array<QPushButton*, kCredentialRows.size()> writeButtons{};
+};
 
 // The six LoRaWAN credentials of a radio node: read into their boxes, written with long writes,
 // and a digit counter beside each box that follows every change.
 class Credentials : public QObject {
     Q_OBJECT
 public:
-    Credentials(Controls& ui, Transmitter& tx, QObject* parent = nullptr);
+    Credentials(const CredentialControls& controls, Transmitter& tx, QObject* parent = nullptr);
 
     void Command6_Click() { read(kCredentialRows[0]); }   // devEui
     void Command23_Click() { read(kCredentialRows[1]); }  // appEui
@@ -27,13 +42,18 @@ public:
     void Command30_Click() { write(kCredentialRows[4]); } // appSKey
     void Command32_Click() { write(kCredentialRows[5]); } // devAddr
 
+signals:
+    // Sent before a request that takes over from the automatic output test.
+    void automaticTestStopRequested();
+
 private:
     void read(const CredentialRow& row);
     void write(const CredentialRow& row);
-    void connectRow(const CredentialRow& row, QPushButton* readButton, QPushButton* writeButton,
-                    void (Credentials::*readHandler)(), void (Credentials::*writeHandler)());
+    void connectRow(const CredentialRow& row, void (Credentials::*readHandler)(),
+                    void (Credentials::*writeHandler)());
+    QLineEdit* box(const CredentialRow& row) const { return ui_.boxes[credentialIndex(row)]; }
 
-    Controls& ui_;
+    CredentialControls ui_;
     Transmitter& tx_;
     EmptiedBoxes* emptiedBoxes_;
 };

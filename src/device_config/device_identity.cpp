@@ -2,8 +2,6 @@
 
 #include "frame/hex_text.h"
 #include "frame/modbus_functions.h"
-#include "io_panel/automatic_test_stop.h"
-#include "main_window/controls.h"
 #include "replies/request_codes.h"
 #include "serial/transmitter.h"
 
@@ -11,8 +9,9 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-DeviceIdentity::DeviceIdentity(Controls& ui, Transmitter& tx, QObject* parent)
-    : QObject(parent), ui_(ui), tx_(tx) {
+DeviceIdentity::DeviceIdentity(const DeviceIdentityControls& controls, Transmitter& tx,
+                               QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx) {
     connect(ui_.Command54, &QPushButton::clicked, this, &DeviceIdentity::Command54_Click);
     connect(ui_.Command56, &QPushButton::clicked, this, &DeviceIdentity::Command56_Click);
     connect(ui_.Command57, &QPushButton::clicked, this, &DeviceIdentity::Command57_Click);
@@ -39,7 +38,7 @@ void DeviceIdentity::Command57_Click() {
                 .arg(typed));
         return;
     }
-    stopAutomaticTest(ui_);
+    emit automaticTestStopRequested();
     tx_.sendWrite(*id, modbus::kWriteRegister, QStringLiteral("0003"), statusRegisterText(typed));
 }
 

@@ -2,21 +2,38 @@
 
 #include <QObject>
 
-struct Controls;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
 class Transmitter;
+
+// The identity and status buttons and the status that "Write Status" sends. The boxes that the
+// replies fill belong to the receive handler.
+struct DeviceIdentityControls {
+    QStatusBar* statusBar = nullptr;
+    QLineEdit* Text4 = nullptr; // status to write
+    QPushButton* Command54 = nullptr;
+    QPushButton* Command56 = nullptr;
+    QPushButton* Command57 = nullptr;
+};
 
 // The device's model ("Get") and its system status byte ("Read Status", "Write Status").
 class DeviceIdentity : public QObject {
     Q_OBJECT
 public:
-    DeviceIdentity(Controls& ui, Transmitter& tx, QObject* parent = nullptr);
+    DeviceIdentity(const DeviceIdentityControls& controls, Transmitter& tx,
+                   QObject* parent = nullptr);
 
     void Command54_Click(); // "Get"
     void Command56_Click(); // "Read Status"
     void Command57_Click(); // "Write Status"
 
+signals:
+    // Sent before a request that takes over from the automatic output test.
+    void automaticTestStopRequested();
+
 private:
-    Controls& ui_;
+    DeviceIdentityControls ui_;
     Transmitter& tx_;
 };
 

@@ -1,7 +1,5 @@
 #include "device_config/key_defaults.h"
 
-#include "device_config/credential_rows.h"
-
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -14,14 +12,14 @@ QString keyDefaultsPath() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/tarvex-keys.ini");
 }
 
-bool loadKeyDefaults(Controls& ui, const QString& path) {
+bool loadKeyDefaults(const CredentialBoxes& boxes, const QString& path) {
     if (!QFileInfo(path).isFile())
         return false;
     QSettings file(path, QSettings::IniFormat);
     file.beginGroup(QStringLiteral("keys"));
     for (const CredentialRow& row : kCredentialRows) {
         if (row.secret)
-            (ui.*row.box)->setText(file.value(QLatin1String(row.name)).toString());
+            boxes[credentialIndex(row)]->setText(file.value(QLatin1String(row.name)).toString());
     }
     return true;
 }

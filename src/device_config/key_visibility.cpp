@@ -1,18 +1,16 @@
 #include "device_config/key_visibility.h"
 
-#include "device_config/credential_rows.h"
-
 #include <QCheckBox>
 #include <QLineEdit>
 
-bool keysShown(const Controls& ui) {
-    return ui.Check8->isChecked();
+bool keysShown(const QCheckBox* showKeys) {
+    return showKeys->isChecked();
 }
 
-void applyKeyVisibility(Controls& ui) {
-    const auto mode = keysShown(ui) ? QLineEdit::Normal : QLineEdit::Password;
+void applyKeyVisibility(const QCheckBox* showKeys, const CredentialBoxes& boxes) {
+    const auto mode = keysShown(showKeys) ? QLineEdit::Normal : QLineEdit::Password;
     for (const CredentialRow& row : kCredentialRows) {
         if (row.secret)
-            (ui.*row.box)->setEchoMode(mode);
+            boxes[credentialIndex(row)]->setEchoMode(mode);
     }
 }

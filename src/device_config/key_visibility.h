@@ -1,10 +1,12 @@
 #pragma once
 
-struct Controls;
+#include "device_config/credential_rows.h"
 
-// Whether the technician has chosen to see the LoRaWAN keys; while not, the key boxes show their
-// text masked and the traffic log shows key bytes as "**".
-bool keysShown(const Controls& ui);
+class QCheckBox;
 
-// Masks or unmasks the three key boxes to follow the "Show keys" box.
-void applyKeyVisibility(Controls& ui);
+// Whether the technician has chosen to see the LoRaWAN keys ("Show keys" ticked); while not, the
+// key boxes show their text masked and the traffic log shows key bytes as "**".
+bool keysShown(const QCheckBox* showKeys);
+
+// Masks or unmasks the three key boxes among `boxes` to follow the "Show keys" box.
+void applyKeyVisibility(const QCheckBox* showKeys, const CredentialBoxes& boxes);

@@ -2,9 +2,7 @@
 
 #include "device_config/emptied_boxes.h"
 #include "frame/number_text.h"
-#include "io_panel/automatic_test_stop.h"
 #include "main_window/check_state.h"
-#include "main_window/controls.h"
 #include "replies/request_codes.h"
 #include "serial/transmitter.h"
 
@@ -20,8 +18,9 @@ constexpr int kBlockDigits = 20;              // ten payload bytes
 
 } // namespace
 
-NodeParameters::NodeParameters(Controls& ui, Transmitter& tx, QObject* parent)
-    : QObject(parent), ui_(ui), tx_(tx), emptiedBoxes_(new EmptiedBoxes(tx.session(), this)) {
+NodeParameters::NodeParameters(const NodeParameterControls& controls, Transmitter& tx,
+                               QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx), emptiedBoxes_(new EmptiedBoxes(tx.session(), this)) {
     connect(ui_.Command33, &QPushButton::clicked, this, &NodeParameters::Command33_Click);
     connect(ui_.Command34, &QPushButton::clicked, this, &NodeParameters::Command34_Click);
 }
@@ -57,7 +56,7 @@ void NodeParameters::Command34_Click() {
                 .arg(ui_.Text6->text()));
         return;
     }
-    stopAutomaticTest(ui_);
+    emit automaticTestStopRequested();
     tx_.buildLongHeader(*id, QStringLiteral("0244"), QStringLiteral("0009"));
     auto& frame = tx_.txLongFrame;
     const auto v = quint32(*period);

@@ -2,11 +2,7 @@
 
 #include "frame/hex_text.h"
 #include "frame/modbus_functions.h"
-#include "io_panel/automatic_test_stop.h"
-#include "main_window/controls.h"
 #include "replies/request_codes.h"
-#include "link/comm_port.h"
-#include "serial/connection.h"
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
 
@@ -32,9 +28,9 @@ QString code(const QComboBox* list) {
 
 } // namespace
 
-SerialSettings::SerialSettings(Controls& ui, Transmitter& tx, TrafficLog& log,
-                               Connection& connection, QObject* parent)
-    : QObject(parent), ui_(ui), tx_(tx), log_(log), connection_(connection) {
+SerialSettings::SerialSettings(const SerialSettingsControls& controls, Transmitter& tx,
+                               TrafficLog& log, QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx), log_(log) {
     connect(ui_.Command5, &QPushButton::clicked, this, &SerialSettings::Command5_Click);
     connect(ui_.Command8, &QPushButton::clicked, this, &SerialSettings::Command8_Click);
     connect(&tx_.session(), &DeviceSession::finished, this, &SerialSettings::requestFinished);
@@ -54,18 +50,18 @@ void SerialSettings::Command5_Click() {
                 .arg(ui_.Text14->text()));
         return;
     }
-    stopAutomaticTest(ui_);
+    emit automaticTestStopRequested();
     const QString value = hex_text::byteText(*next) + u'0' + code(ui_.Combo1);
     const quint64 ticket = tx_.sendWrite(*id, modbus::kWriteRegister, QStringLiteral("0000"), value,
                                          request_code::kSetupBaudrate);
-    awaitingEcho_ = {ticket, ui_.Combo1->currentIndex(), *next, std::nullopt};
+    awaitingEcho_ = {ticket, {ui_.Combo1->currentIndex(), *next, std::nullopt}};
 }
 
 void SerialSettings::Command8_Click() {
     const auto id = tx_.requestDeviceId();
     if (!id)
         return;
-    stopAutomaticTest(ui_);
+    emit automaticTestStopRequested();
     log_.clear();
     const int stop = ui_.Combo8->currentData().toInt() % 16;
     const int format = ui_.Combo7->currentData().toInt() + ui_.Combo6->currentData().toInt();
@@ -75,7 +71,7 @@ void SerialSettings::Command8_Click() {
                                          request_code::kSetupConfigure);
     const std::array formats{ui_.Combo6->currentIndex(), ui_.Combo7->currentIndex(),
                              ui_.Combo8->currentIndex()};
-    awaitingEcho_ = {ticket, std::nullopt, std::nullopt, formats};
+    awaitingEcho_ = {ticket, {std::nullopt, std::nullopt, formats}};
 }
 
 void SerialSettings::requestFinished(const Request& request, DeviceSession::Outcome outcome) {
@@ -86,26 +82,5 @@ void SerialSettings::requestFinished(const Request& request, DeviceSession::Outc
     if (outcome != DeviceSession::Outcome::Answered)
         return;
     // Not from inside the port's own read notification: the port closes and reopens.
-    QTimer::singleShot(0, this, [this, sent] { settingsConfirmed(sent); });
-}
-
-void SerialSettings::settingsConfirmed(const SentSettings& sent) {
-    if (!ui_.MSComm1->portOpen())
-        return;                   // disconnected meanwhile: nothing to switch over
-    connection_.Command1_Click(); // closes the port
-    if (sent.baudIndex)
-        ui_.Combo2->setCurrentIndex(*sent.baudIndex);
-    if (sent.formatIndices) {
-        ui_.Combo3->setCurrentIndex((*sent.formatIndices)[0]);
-        ui_.Combo4->setCurrentIndex((*sent.formatIndices)[1]);
-        ui_.Combo5->setCurrentIndex((*sent.formatIndices)[2]);
-    }
-    if (sent.deviceId)
-        ui_.Text8->setText(hex_text::byteText(*sent.deviceId));
-    connection_.Command1_Click(); // opens it again with the new settings
-    if (ui_.MSComm1->portOpen()) {
-        ui_.statusBar->showMessage(
-            QStringLiteral("The device confirmed its new settings: reconnected to device %1 at %2")
-                .arg(ui_.Text8->text(), ui_.MSComm1->settings()));
-    }
+    QTimer::singleShot(0, this, [this, sent] { emit confirmed(sent.settings); });
 }

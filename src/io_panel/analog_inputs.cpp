@@ -4,10 +4,10 @@
 
 #include <QPushButton>
 
-AnalogInputs::AnalogInputs(Controls& ui, Transmitter& tx, QObject* parent)
-    : QObject(parent), ui_(ui), tx_(tx) {
+AnalogInputs::AnalogInputs(const AnalogInputControls& controls, Transmitter& tx, QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx) {
     for (const AnalogChannel& channel : kAnalogChannels) {
-        connect(ui_.*channel.button, &QPushButton::clicked, this,
+        connect(ui_.readButtons[analogIndex(channel)], &QPushButton::clicked, this,
                 [this, &channel] { read(channel); });
     }
 }

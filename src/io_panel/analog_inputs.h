@@ -1,17 +1,24 @@
 #pragma once
 
+#include "io_panel/analog_reader.h"
 #include "io_panel/io_channels.h"
 
 #include <QObject>
 
+class QPushButton;
 class Transmitter;
+
+// The read button of each analog channel, in kAnalogChannels order.
+struct AnalogInputControls {
+    std::array<QPushButton*, kAnalogChannels.size()> readButtons{};
+};
 
 // The sixteen analog input reads, one button per channel; the reply shows in the box beside it.
 // A read leaves a running automatic test running.
-class AnalogInputs : public QObject {
+class AnalogInputs : public QObject, public AnalogReader {
     Q_OBJECT
 public:
-    AnalogInputs(Controls& ui, Transmitter& tx, QObject* parent = nullptr);
+    AnalogInputs(const AnalogInputControls& controls, Transmitter& tx, QObject* parent = nullptr);
 
     void Command11_Click() { read(kAnalogChannels[0]); }  // V_0
     void Command12_Click() { read(kAnalogChannels[1]); }  // V_1
@@ -31,9 +38,9 @@ public:
     void Command70_Click() { read(kAnalogChannels[15]); } // I_7
 
     // Returns the read's ticket, 0 when nothing was sent.
-    quint64 read(const AnalogChannel& channel);
+    quint64 read(const AnalogChannel& channel) override;
 
 private:
-    Controls& ui_;
+    AnalogInputControls ui_;
     Transmitter& tx_;
 };

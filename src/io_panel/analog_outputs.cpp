@@ -2,8 +2,6 @@
 
 #include "frame/modbus_functions.h"
 #include "frame/number_text.h"
-#include "io_panel/automatic_test_stop.h"
-#include "main_window/controls.h"
 #include "serial/transmitter.h"
 
 #include <QLineEdit>
@@ -36,8 +34,8 @@ std::optional<QString> outputValueText(const QString& typed, qint64 highest) {
     return QStringLiteral("%1").arg(qint64(*value), 4, 16, QLatin1Char('0')).toUpper();
 }
 
-AnalogOutputs::AnalogOutputs(Controls& ui, Transmitter& tx, QObject* parent)
-    : QObject(parent), ui_(ui), tx_(tx) {
+AnalogOutputs::AnalogOutputs(const AnalogOutputControls& controls, Transmitter& tx, QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx) {
     connect(ui_.Command65, &QPushButton::clicked, this, &AnalogOutputs::Command65_Click);
     connect(ui_.Command64, &QPushButton::clicked, this, &AnalogOutputs::Command64_Click);
     connect(ui_.Command66, &QPushButton::clicked, this, &AnalogOutputs::Command66_Click);
@@ -81,6 +79,6 @@ void AnalogOutputs::setup(const QString& address, QLineEdit* box, const OutputSc
                 .arg(scale.highest));
         return;
     }
-    stopAutomaticTest(ui_);
+    emit automaticTestStopRequested();
     tx_.sendWrite(*id, modbus::kWriteRegister, address, *value);
 }

@@ -3,27 +3,45 @@
 #include <QObject>
 #include <optional>
 
-struct Controls;
 class QLineEdit;
+class QPushButton;
+class QStatusBar;
 class Transmitter;
 struct OutputScale;
+
+// Each output's value box and "Setup" button.
+struct AnalogOutputControls {
+    QStatusBar* statusBar = nullptr;
+    QLineEdit* Text58 = nullptr; // VO0
+    QLineEdit* Text57 = nullptr; // VO1
+    QLineEdit* Text59 = nullptr; // AO0
+    QLineEdit* Text60 = nullptr; // AO1
+    QPushButton* Command65 = nullptr;
+    QPushButton* Command64 = nullptr;
+    QPushButton* Command66 = nullptr;
+    QPushButton* Command67 = nullptr;
+};
 
 // The two voltage outputs (millivolts) and two current outputs (microamperes), each set from its
 // value box with one register write.
 class AnalogOutputs : public QObject {
     Q_OBJECT
 public:
-    AnalogOutputs(Controls& ui, Transmitter& tx, QObject* parent = nullptr);
+    AnalogOutputs(const AnalogOutputControls& controls, Transmitter& tx, QObject* parent = nullptr);
 
     void Command65_Click(); // "Setup VO0"
     void Command64_Click(); // "Setup VO1"
     void Command66_Click(); // "Setup AO0"
     void Command67_Click(); // "Setup AO1"
 
+signals:
+    // Sent before a request that takes over from the automatic output test.
+    void automaticTestStopRequested();
+
 private:
     void setup(const QString& address, QLineEdit* box, const OutputScale& scale);
 
-    Controls& ui_;
+    AnalogOutputControls ui_;
     Transmitter& tx_;
 };
 

@@ -1,9 +1,10 @@
 #include "io_panel/analog_sequences.h"
 
 #include "frame/modbus_functions.h"
-#include "io_panel/analog_inputs.h"
 #include "io_panel/analog_outputs.h"
+#include "io_panel/analog_reader.h"
 #include "io_panel/automatic_test.h"
+#include "io_panel/io_channels.h"
 #include "link/device_session.h"
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
@@ -21,9 +22,10 @@ constexpr qint16 kAiCycle = qint16(kAnalogChannels.size());
 
 } // namespace
 
-AnalogSequences::AnalogSequences(Controls& ui, Transmitter& tx, TrafficLog& log,
-                                 AnalogInputs& inputs, SequenceSteps& steps, QObject* parent)
-    : QObject(parent), ui_(ui), tx_(tx), log_(log), inputs_(inputs), steps_(steps) {
+AnalogSequences::AnalogSequences(const AnalogSequenceControls& controls, Transmitter& tx,
+                                 TrafficLog& log, AnalogReader& inputs, SequenceSteps& steps,
+                                 QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx), log_(log), inputs_(inputs), steps_(steps) {
     connect(ui_.Command68, &QPushButton::clicked, this, &AnalogSequences::Command68_Click);
     connect(ui_.Timer2, &QTimer::timeout, this, &AnalogSequences::Timer2_Timer);
     connect(ui_.Command83, &QPushButton::clicked, this, &AnalogSequences::Command83_Click);
@@ -97,4 +99,11 @@ void AnalogSequences::Timer3_Timer() {
     if (steps_.aiReadStep == 0)
         log_.clear();
     lastAiRead_ = inputs_.read(kAnalogChannels[std::size_t(steps_.aiReadStep)]);
+}
+
+void AnalogSequences::stop() {
+    ui_.Timer2->stop();
+    ui_.Command68->setText(QStringLiteral("Auto VO/AO"));
+    ui_.Timer3->stop();
+    ui_.Command83->setText(QStringLiteral("AI Auto read"));
 }

@@ -1,7 +1,6 @@
 #include "io_panel/automatic_test.h"
 
-#include "io_panel/automatic_test_stop.h"
-#include "io_panel/digital_io.h"
+#include "io_panel/output_test_steps.h"
 #include "link/device_session.h"
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
@@ -16,9 +15,10 @@ constexpr qint16 kReadInputsStep = 8;
 
 } // namespace
 
-AutomaticTest::AutomaticTest(Controls& ui, Transmitter& tx, TrafficLog& log, DigitalIo& digital,
-                             SequenceSteps& steps, QObject* parent)
-    : QObject(parent), ui_(ui), tx_(tx), log_(log), digital_(digital), steps_(steps) {
+AutomaticTest::AutomaticTest(const AutomaticTestControls& controls, Transmitter& tx,
+                             TrafficLog& log, OutputTestSteps& digital, SequenceSteps& steps,
+                             QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx), log_(log), digital_(digital), steps_(steps) {
     connect(ui_.Command7, &QPushButton::clicked, this, &AutomaticTest::Command7_Click);
     connect(ui_.Timer1, &QTimer::timeout, this, &AutomaticTest::Timer1_Timer);
 }
@@ -28,7 +28,7 @@ void AutomaticTest::Command7_Click() {
         return;
     if (ui_.Timer1->isActive()) {
         // The device's outputs stay as the last steps left them.
-        stopAutomaticTest(ui_);
+        stop();
         digital_.showAllSwitchedOff();
         return;
     }
@@ -51,4 +51,9 @@ void AutomaticTest::Timer1_Timer() {
         lastStep_ = digital_.readInputs(*id);
     else
         lastStep_ = digital_.toggle(*id, std::size_t(steps_.sequenceStep));
+}
+
+void AutomaticTest::stop() {
+    ui_.Timer1->stop();
+    ui_.Command7->setText(QStringLiteral("Auto test"));
 }

@@ -2,10 +2,16 @@
 
 #include <QObject>
 
-struct Controls;
-class DigitalIo;
+class OutputTestSteps;
+class QPushButton;
+class QTimer;
 class TrafficLog;
 class Transmitter;
+
+struct AutomaticTestControls {
+    QPushButton* Command7 = nullptr; // "Auto test"
+    QTimer* Timer1 = nullptr;
+};
 
 // The steps of the timed sequences. The automatic test and the output ramp share one counter:
 // while both run, each sequence skips the steps that the other's ticks consumed.
@@ -19,17 +25,22 @@ struct SequenceSteps {
 class AutomaticTest : public QObject {
     Q_OBJECT
 public:
-    AutomaticTest(Controls& ui, Transmitter& tx, TrafficLog& log, DigitalIo& digital,
-                  SequenceSteps& steps, QObject* parent = nullptr);
+    AutomaticTest(const AutomaticTestControls& controls, Transmitter& tx, TrafficLog& log,
+                  OutputTestSteps& digital, SequenceSteps& steps, QObject* parent = nullptr);
 
     void Command7_Click();
     void Timer1_Timer();
 
+    // Stops the test: its timer stops and its button reads "Auto test" again; the outputs'
+    // captions stay as they are. Every write and the digital requests ask for this before they
+    // send.
+    void stop();
+
 private:
-    Controls& ui_;
+    AutomaticTestControls ui_;
     Transmitter& tx_;
     TrafficLog& log_;
-    DigitalIo& digital_;
+    OutputTestSteps& digital_;
     SequenceSteps& steps_;
     quint64 lastStep_ = 0; // the request of the last tick; the next tick waits for it
 };

@@ -1,17 +1,25 @@
 #pragma once
 
 #include "io_panel/io_channels.h"
+#include "io_panel/output_test_steps.h"
 
 #include <QObject>
 
 class Transmitter;
 
+// The outputs' buttons and lamps, in kDigitalOutputs order, and the two reads' buttons.
+struct DigitalIoControls {
+    std::array<DigitalOutputControls, kDigitalOutputs.size()> outputs{};
+    QPushButton* Command19 = nullptr; // "Read DI"
+    QPushButton* Command55 = nullptr; // "Read DO"
+};
+
 // The eight digital outputs, switched one at a time with a coil write, and the reads of the
 // output and input words. An output's believed state is its button's caption.
-class DigitalIo : public QObject {
+class DigitalIo : public QObject, public OutputTestSteps {
     Q_OBJECT
 public:
-    DigitalIo(Controls& ui, Transmitter& tx, QObject* parent = nullptr);
+    DigitalIo(const DigitalIoControls& controls, Transmitter& tx, QObject* parent = nullptr);
 
     void Command21_Click() { click(0); } // DO_0
     void Command22_Click() { click(1); } // DO_1
@@ -26,18 +34,19 @@ public:
 
     // The steps that the automatic test repeats; they leave the test running. Each returns its
     // request's ticket.
-    quint64 toggle(quint8 deviceId, std::size_t output);
-    quint64 readInputs(quint8 deviceId);
+    quint64 toggle(quint8 deviceId, std::size_t output) override;
+    quint64 readInputs(quint8 deviceId) override;
 
     // Every button back to its switch-on caption with a black lamp; nothing is sent.
-    void showAllSwitchedOff();
+    void showAllSwitchedOff() override;
+
+signals:
+    // Sent before a request that takes over from the automatic output test.
+    void automaticTestStopRequested();
 
 private:
     void click(std::size_t output);
 
-    Controls& ui_;
+    DigitalIoControls ui_;
     Transmitter& tx_;
 };
-
-// "DO_3 ON" or "DO_3 OFF".
-QString outputCaption(const DigitalOutput& output, bool switchOn);

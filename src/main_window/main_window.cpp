@@ -12,7 +12,10 @@
 #include "io_panel/digital_io.h"
 #include "link/comm_port.h"
 #include "link/device_session.h"
+#include "main_window/control_groups.h"
 #include "main_window/pages.h"
+#include "replies/config_reply_view.h"
+#include "replies/io_reply_view.h"
 #include "replies/receive_handler.h"
 #include "scan_page/scan_page.h"
 #include "serial/composer.h"
@@ -39,21 +42,26 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     log_ = std::make_unique<TrafficLog>(ui_.Text1, ui_.Text5);
     session_ = new DeviceSession(*ui_.MSComm1, this);
     new SessionStatus(*session_, *ui_.MSComm1, *log_, ui_.statusBar, this);
-    tx_ = std::make_unique<Transmitter>(ui_, *session_);
-    connection_ = new Connection(ui_, *log_, this);
-    composer_ = new Composer(ui_, *tx_, this);
-    deviceIdentity_ = new DeviceIdentity(ui_, *tx_, this);
-    serialSettings_ = new SerialSettings(ui_, *tx_, *log_, *connection_, this);
-    credentials_ = new Credentials(ui_, *tx_, this);
-    nodeParameters_ = new NodeParameters(ui_, *tx_, this);
-    bridgeTable_ = new BridgeTable(ui_, *tx_, this);
-    receiveHandler_ = new ReceiveHandler(ui_, *session_, *log_, this);
-    digitalIo_ = new DigitalIo(ui_, *tx_, this);
-    analogInputs_ = new AnalogInputs(ui_, *tx_, this);
-    analogOutputs_ = new AnalogOutputs(ui_, *tx_, this);
-    automaticTest_ = new AutomaticTest(ui_, *tx_, *log_, *digitalIo_, steps_, this);
-    analogSequences_ = new AnalogSequences(ui_, *tx_, *log_, *analogInputs_, steps_, this);
+    tx_ = std::make_unique<Transmitter>(transmitterControls(ui_), *session_);
+    connection_ = new Connection(connectionControls(ui_), *log_, this);
+    composer_ = new Composer(composerControls(ui_), *tx_, this);
+    deviceIdentity_ = new DeviceIdentity(deviceIdentityControls(ui_), *tx_, this);
+    serialSettings_ = new SerialSettings(serialSettingsControls(ui_), *tx_, *log_, this);
+    credentials_ = new Credentials(credentialControls(ui_), *tx_, this);
+    nodeParameters_ = new NodeParameters(nodeParameterControls(ui_), *tx_, this);
+    bridgeTable_ = new BridgeTable(bridgeTableControls(ui_), *tx_, this);
+    receiveHandler_ = new ReceiveHandler(receiveControls(ui_), *session_, *log_, this);
+    configReplyView_ = new ConfigReplyView(configReplyControls(ui_), this);
+    ioReplyView_ = new IoReplyView(ioReplyControls(ui_), this);
+    digitalIo_ = new DigitalIo(digitalIoControls(ui_), *tx_, this);
+    analogInputs_ = new AnalogInputs(analogInputControls(ui_), *tx_, this);
+    analogOutputs_ = new AnalogOutputs(analogOutputControls(ui_), *tx_, this);
+    automaticTest_ =
+        new AutomaticTest(automaticTestControls(ui_), *tx_, *log_, *digitalIo_, steps_, this);
+    analogSequences_ =
+        new AnalogSequences(analogSequenceControls(ui_), *tx_, *log_, *analogInputs_, steps_, this);
     connect(ui_.Command4, &QPushButton::clicked, this, [this] { log_->clear(); });
+    connectSubsystems();
     addScanPage();
 
     loadKeys();
@@ -62,7 +70,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
 void MainWindow::loadKeys() {
     const QString path = keyDefaultsPath();
-    if (!loadKeyDefaults(ui_, path)) {
+    if (!loadKeyDefaults(credentialBoxes(ui_), path)) {
         ui_.statusBar->showMessage(
             QStringLiteral("No key file at %1: the appKey, nwkSKey and appSKey boxes start empty")
                 .arg(path));
@@ -81,6 +89,42 @@ void MainWindow::addScanPage() {
             connection_->Command1_Click();
     });
     connect(scanPage_, &ScanPage::useDevice, connection_, &Connection::connectTo);
+}
+
+void MainWindow::connectSubsystems() {
+    // Every write, and the digital requests, take over from the automatic output test.
+    connect(deviceIdentity_, &DeviceIdentity::automaticTestStopRequested, automaticTest_,
+            &AutomaticTest::stop);
+    connect(serialSettings_, &SerialSettings::automaticTestStopRequested, automaticTest_,
+            &AutomaticTest::stop);
+    connect(credentials_, &Credentials::automaticTestStopRequested, automaticTest_,
+            &AutomaticTest::stop);
+    connect(nodeParameters_, &NodeParameters::automaticTestStopRequested, automaticTest_,
+            &AutomaticTest::stop);
+    connect(bridgeTable_, &BridgeTable::automaticTestStopRequested, automaticTest_,
+            &AutomaticTest::stop);
+    connect(digitalIo_, &DigitalIo::automaticTestStopRequested, automaticTest_,
+            &AutomaticTest::stop);
+    connect(analogOutputs_, &AnalogOutputs::automaticTestStopRequested, automaticTest_,
+            &AutomaticTest::stop);
+
+    // With the port closed nothing drives an output until the technician starts it again.
+    connect(connection_, &Connection::portClosed, this, [this] {
+        automaticTest_->stop();
+        analogSequences_->stop();
+    });
+
+    // Once the device confirms new settings, the window follows them.
+    connect(serialSettings_, &SerialSettings::confirmed, connection_, &Connection::reconnectWith);
+
+    // Answers go into the pages that asked for them.
+    connect(receiveHandler_, &ReceiveHandler::credentialAnswered, configReplyView_,
+            &ConfigReplyView::appendCredential);
+    connect(receiveHandler_, &ReceiveHandler::nodeParametersAnswered, configReplyView_,
+            &ConfigReplyView::showNodeParameters);
+    connect(receiveHandler_, &ReceiveHandler::bridgeTableAnswered, configReplyView_,
+            &ConfigReplyView::showBridgeTable);
+    connect(receiveHandler_, &ReceiveHandler::registerAnswered, ioReplyView_, &IoReplyView::show);
 }
 
 void MainWindow::buildWindow() {

@@ -13,6 +13,8 @@ class AutomaticTest;
 class BridgeTable;
 class DigitalIo;
 class Composer;
+class ConfigReplyView;
+class IoReplyView;
 class Connection;
 class Credentials;
 class DeviceSession;
@@ -48,6 +50,8 @@ public:
 private:
     void buildWindow();
     void addTimers();
+    // The calls between subsystems, all made here.
+    void connectSubsystems();
     void loadKeys();
     void addScanPage();
     // Start-up: CRC tables, port list, default selections; sends nothing, starts no timer.
@@ -65,6 +69,8 @@ private:
     NodeParameters* nodeParameters_ = nullptr;
     BridgeTable* bridgeTable_ = nullptr;
     ReceiveHandler* receiveHandler_ = nullptr;
+    ConfigReplyView* configReplyView_ = nullptr;
+    IoReplyView* ioReplyView_ = nullptr;
     SequenceSteps steps_;
     DigitalIo* digitalIo_ = nullptr;
     AnalogInputs* analogInputs_ = nullptr;

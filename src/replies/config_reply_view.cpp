@@ -1,9 +1,9 @@
 #include "replies/config_reply_view.h"
 
-#include "device_config/bridge_rows.h"
 #include "frame/hex_text.h"
 #include "main_window/check_state.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -25,31 +25,39 @@ QString wordText(quint16 word) {
 
 } // namespace
 
-void showNodeParameters(Controls& ui, const config_decoders::NodeParameters& p) {
-    if (p.classCode)
-        setListPosition(ui.Combo10_2, *p.classCode);
-    if (p.category) {
-        // A category the list lacks selects its first item.
-        ui.Combo12->setCurrentIndex(std::max(0, ui.Combo12->findData(int(*p.category))));
-    }
-    setCheck(ui.Check1, p.otaa);
-    setCheck(ui.Check2, p.adr);
-    if (p.appPort)
-        ui.Text6->setText(QString::number(*p.appPort));
-    setCheck(ui.Check3, p.txConfirm);
-    ui.Text2->setText(QString::number(p.appTxDutyCycle));
+ConfigReplyView::ConfigReplyView(const ConfigReplyControls& controls, QObject* parent)
+    : QObject(parent), ui_(controls) {}
+
+void ConfigReplyView::appendCredential(const CredentialRow& row, const QString& digits) {
+    QLineEdit* box = ui_.credentialBoxes[credentialIndex(row)];
+    box->setText(box->text() + digits);
 }
 
-void showBridgeTable(Controls& ui, const config_decoders::BridgeTable& t) {
+void ConfigReplyView::showNodeParameters(const config_decoders::NodeParameters& p) {
+    if (p.classCode)
+        setListPosition(ui_.Combo10_2, *p.classCode);
+    if (p.category) {
+        // A category the list lacks selects its first item.
+        ui_.Combo12->setCurrentIndex(std::max(0, ui_.Combo12->findData(int(*p.category))));
+    }
+    setCheck(ui_.Check1, p.otaa);
+    setCheck(ui_.Check2, p.adr);
+    if (p.appPort)
+        ui_.Text6->setText(QString::number(*p.appPort));
+    setCheck(ui_.Check3, p.txConfirm);
+    ui_.Text2->setText(QString::number(p.appTxDutyCycle));
+}
+
+void ConfigReplyView::showBridgeTable(const config_decoders::BridgeTable& t) {
     if (t.baudCode) // code 0 clears the selection
-        setListPosition(ui.Combo11, int(*t.baudCode) - 1);
+        setListPosition(ui_.Combo11, int(*t.baudCode) - 1);
     if (t.format) {
         const int format = *t.format;
-        setListPosition(ui.Combo13, (format % 16) / 4);
-        setListPosition(ui.Combo14, ((format % 4) + 1) / 2);
-        setListPosition(ui.Combo15, format / 32);
+        setListPosition(ui_.Combo13, (format % 16) / 4);
+        setListPosition(ui_.Combo14, ((format % 4) + 1) / 2);
+        setListPosition(ui_.Combo15, format / 32);
     }
-    const auto rows = bridgeRows(ui);
+    const auto& rows = ui_.bridgeRows;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const config_decoders::BridgeCommand& command = t.commands[r];
         setCheck(rows[r].enable, command.enable);

@@ -1,10 +1,38 @@
 #pragma once
 
-#include <QByteArrayView>
+#include "io_panel/io_channels.h"
 
-struct Controls;
+#include <QByteArray>
+#include <QObject>
+#include <array>
 
-// Puts a function-03 reply into the I/O panel when `code` is one of the panel's reads (an analog
-// channel, the four-register reads under codes 8 and 9, the input or output word); returns
-// whether it was.
-bool showIoReply(Controls& ui, qint16 code, QByteArrayView reply);
+class Lamp;
+class QLineEdit;
+
+// The I/O panel's controls that its reads' replies go into.
+struct IoReplyControls {
+    QLineEdit* Text23 = nullptr;                                  // the shared value box
+    std::array<QLineEdit*, kAnalogChannels.size()> analogBoxes{}; // in kAnalogChannels order
+    std::array<Lamp*, kDigitalInputs> inputLamps{};               // DI_0 .. DI_7
+    std::array<DigitalOutputControls, kDigitalOutputs.size()> outputs{};
+};
+
+// Puts a function-03 reply into the I/O panel.
+class IoReplyView : public QObject {
+    Q_OBJECT
+public:
+    explicit IoReplyView(const IoReplyControls& controls, QObject* parent = nullptr);
+
+    // Shows `reply` when `code` is one of the panel's reads (an analog channel, the
+    // four-register replies under kSetupBaudrate and kSetupConfigure, the input or output word);
+    // returns whether it was.
+    bool show(qint16 code, const QByteArray& reply);
+
+private:
+    quint16 sharedValue() const;
+    void showFourRegisters(const std::array<std::size_t, 4>& channels, QByteArrayView reply);
+    void showInputs();
+    void showOutputs();
+
+    IoReplyControls ui_;
+};

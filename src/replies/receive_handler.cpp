@@ -4,14 +4,10 @@
 #include "device_config/credential_rows.h"
 #include "device_config/key_visibility.h"
 #include "frame/modbus_functions.h"
+#include "link/comm_port.h"
 #include "link/device_session.h"
 #include "link/session_reports.h"
-#include "main_window/controls.h"
-#include "device/config_decoders.h"
-#include "replies/config_reply_view.h"
-#include "replies/io_reply_view.h"
 #include "replies/request_codes.h"
-#include "link/comm_port.h"
 #include "serial/traffic_log.h"
 
 #include <QLineEdit>
@@ -36,9 +32,9 @@ bool namesSecretRegister(QByteArrayView reply) {
 
 } // namespace
 
-ReceiveHandler::ReceiveHandler(Controls& ui, DeviceSession& session, TrafficLog& log,
-                               QObject* parent)
-    : QObject(parent), ui_(ui), session_(session), log_(log) {
+ReceiveHandler::ReceiveHandler(const ReceiveControls& controls, DeviceSession& session,
+                               TrafficLog& log, QObject* parent)
+    : QObject(parent), ui_(controls), session_(session), log_(log) {
     connect(ui_.MSComm1, &CommPort::OnComm, this, &ReceiveHandler::MSComm1_OnComm);
     connect(&session_, &DeviceSession::sent, this, [this](const Request& request) {
         if (request.secretRead)
@@ -76,7 +72,7 @@ void ReceiveHandler::showReply(const QByteArray& reply, const DeviceSession::Rec
 }
 
 HiddenBytes ReceiveHandler::hiddenKeyBytes(const Request* answered) const {
-    if (keysShown(ui_))
+    if (keysShown(ui_.Check8))
         return {};
     const bool keyReply = (answered && answered->secretRead) ||
                           (crcChecks(rxChunk_) && namesSecretRegister(rxChunk_));
@@ -94,12 +90,12 @@ HiddenBytes ReceiveHandler::hiddenKeyBytes(const Request* answered) const {
 void ReceiveHandler::appendLongRead(qint16 code) {
     const QByteArrayView data = config_decoders::nodeData(rxChunk_);
     if (const CredentialRow* credential = credentialRead(code)) {
-        QLineEdit* box = ui_.*credential->box;
-        box->setText(box->text() + QString::fromLatin1(data.toByteArray().toHex().toUpper()));
+        emit credentialAnswered(*credential,
+                                QString::fromLatin1(data.toByteArray().toHex().toUpper()));
     } else if (code == request_code::kNodeParameters) {
-        showNodeParameters(ui_, config_decoders::decodeNodeParameters(data));
+        emit nodeParametersAnswered(config_decoders::decodeNodeParameters(data));
     } else if (code == request_code::kBridgeTable) {
-        showBridgeTable(ui_, config_decoders::decodeBridgeTable(data));
+        emit bridgeTableAnswered(config_decoders::decodeBridgeTable(data));
     }
 }
 
@@ -114,7 +110,7 @@ void ReceiveHandler::decodeRegisterReply(qint16 code) {
         ui_.Text54->setText(config_decoders::modelName(firstRegister));
         break;
     default:
-        showIoReply(ui_, code, rxChunk_);
+        emit registerAnswered(code, rxChunk_);
         break;
     }
 }

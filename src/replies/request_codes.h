@@ -2,18 +2,18 @@
 
 #include <QtGlobal>
 
-// Codes of the read requests: the sender stores its code before sending, and the receive
-// handler decodes whatever reply comes next under the code of the last read sent.
+// Codes of the read requests: the sender gives each request its code, and the receive handler
+// decodes the request's answer under it. Every code is defined once, in one of three tables: the
+// analog input reads' in kAnalogChannels (io_panel/io_channels.h), the credential reads' (their
+// register addresses) in kCredentialRows (device_config/credential_rows.h), and the rest here.
 namespace request_code {
 
-// 0..7 and 13..20 are the analog input reads (see io_panel/analog_channels.h).
 inline constexpr qint16 kSetupBaudrate = 8;
 inline constexpr qint16 kSetupConfigure = 9;
 inline constexpr qint16 kReadDi = 10;
 inline constexpr qint16 kReadDo = 11;
 inline constexpr qint16 kReadStatus = 12;
 inline constexpr qint16 kGetVersion = 0x50;
-// The LoRaWAN reads use their register address as code (0x200..0x240, see credential_rows.h).
 inline constexpr qint16 kNodeParameters = 0x244;
 inline constexpr qint16 kBridgeTable = 0x248;
 

@@ -2,15 +2,14 @@
 
 #include "frame/crc.h"
 #include "frame/hex_text.h"
-#include "main_window/controls.h"
 #include "serial/transmitter.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 
-Composer::Composer(Controls& ui, Transmitter& tx, QObject* parent)
-    : QObject(parent), ui_(ui), tx_(tx) {
+Composer::Composer(const ComposerControls& controls, Transmitter& tx, QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx) {
     connect(ui_.Command3, &QPushButton::clicked, this, &Composer::Command3_Click);
     connect(ui_.Command2, &QPushButton::clicked, this, &Composer::Command2_Click);
 }

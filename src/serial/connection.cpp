@@ -1,11 +1,9 @@
 #include "serial/connection.h"
 
 #include "frame/hex_text.h"
-#include "io_panel/automatic_test_stop.h"
 #include "link/com_ports.h"
 #include "link/comm_port.h"
 #include "link/tcp_address.h"
-#include "main_window/controls.h"
 #include "scan/bus_scan.h"
 #include "serial/traffic_log.h"
 
@@ -14,8 +12,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 
-Connection::Connection(Controls& ui, TrafficLog& log, QObject* parent)
-    : QObject(parent), ui_(ui), log_(log) {
+Connection::Connection(const ConnectionControls& controls, TrafficLog& log, QObject* parent)
+    : QObject(parent), ui_(controls), log_(log) {
     connect(ui_.Command1, &QPushButton::clicked, this, &Connection::Command1_Click);
     // Only the user's typing refills the list; selections and the refill itself do not.
     connect(ui_.Combo9->lineEdit(), &QLineEdit::textEdited, this, &Connection::Combo9_Change);
@@ -43,7 +41,7 @@ void Connection::Command1_Click() {
     if (ui_.MSComm1->portOpen() || ui_.MSComm1->opening()) {
         ui_.Command1->setText(QStringLiteral("Connect"));
         ui_.MSComm1->setPortOpen(false);
-        stopTimedSequences(ui_);
+        emit portClosed();
         log_.replaceHistory(QStringLiteral(" Disconnect"));
         return;
     }
@@ -126,10 +124,31 @@ void Connection::openFailed(const QString& reason) {
 void Connection::portLost(const QString& reason) {
     // As a Disconnect would, but the history is kept: it shows what happened before the loss.
     ui_.Command1->setText(QStringLiteral("Connect"));
-    stopTimedSequences(ui_);
+    emit portClosed();
     log_.prependLine(QStringLiteral(" Disconnect"));
     ui_.statusBar->showMessage(QStringLiteral("%1 went away (%2); the port is closed")
                                    .arg(ui_.MSComm1->portName(), reason));
+}
+
+void Connection::reconnectWith(const ConfirmedSettings& sent) {
+    if (!ui_.MSComm1->portOpen())
+        return;       // disconnected meanwhile: nothing to switch over
+    Command1_Click(); // closes the port
+    if (sent.baudIndex)
+        ui_.Combo2->setCurrentIndex(*sent.baudIndex);
+    if (sent.formatIndices) {
+        ui_.Combo3->setCurrentIndex((*sent.formatIndices)[0]);
+        ui_.Combo4->setCurrentIndex((*sent.formatIndices)[1]);
+        ui_.Combo5->setCurrentIndex((*sent.formatIndices)[2]);
+    }
+    if (sent.deviceId)
+        ui_.Text8->setText(hex_text::byteText(*sent.deviceId));
+    Command1_Click(); // opens it again with the new settings
+    if (ui_.MSComm1->portOpen()) {
+        ui_.statusBar->showMessage(
+            QStringLiteral("The device confirmed its new settings: reconnected to device %1 at %2")
+                .arg(ui_.Text8->text(), ui_.MSComm1->settings()));
+    }
 }
 
 std::optional<int> Connection::selectedPortNumber() const {

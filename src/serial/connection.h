@@ -1,17 +1,44 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 #include <optional>
 
-struct Controls;
+class CommPort;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
 struct ScanHit;
 class TrafficLog;
+
+// The controls of the port frame.
+struct ConnectionControls {
+    QStatusBar* statusBar = nullptr;
+    CommPort* MSComm1 = nullptr;
+    QComboBox* Combo9 = nullptr; // port
+    QComboBox* Combo2 = nullptr; // baud rate
+    QComboBox* Combo3 = nullptr; // data bits
+    QComboBox* Combo4 = nullptr; // parity
+    QComboBox* Combo5 = nullptr; // stop bits
+    QLineEdit* Text8 = nullptr;  // device ID
+    QPushButton* Command1 = nullptr;
+};
+
+// What the device took over from a settings write, for the window to follow: the port's baud
+// rate and character format as positions in their lists, and the device ID. What the write did
+// not change is empty.
+struct ConfirmedSettings {
+    std::optional<int> baudIndex;                    // for Combo2
+    std::optional<quint8> deviceId;                  // for Text8
+    std::optional<std::array<int, 3>> formatIndices; // for Combo3..Combo5
+};
 
 // The port list, the line settings and the Connect/Disconnect toggle.
 class Connection : public QObject {
     Q_OBJECT
 public:
-    Connection(Controls& ui, TrafficLog& log, QObject* parent = nullptr);
+    Connection(const ConnectionControls& controls, TrafficLog& log, QObject* parent = nullptr);
 
     // One entry "COMn" per available port among COM1..COM9, the port number as item data and the
     // device path as tooltip.
@@ -30,6 +57,15 @@ public:
     // The user typed in the port list: list the ports afresh.
     void Combo9_Change();
 
+    // The device confirmed new settings: closes the port, takes them over and opens it again.
+    // Nothing happens when the port was closed meanwhile.
+    void reconnectWith(const ConfirmedSettings& settings);
+
+signals:
+    // The port closed, by Disconnect or because it went away: nothing may go on driving the
+    // device until the technician starts it again.
+    void portClosed();
+
 private:
     void connectPort();
     void portOpened();
@@ -37,6 +73,6 @@ private:
     void portLost(const QString& reason);
     std::optional<int> selectedPortNumber() const;
 
-    Controls& ui_;
+    ConnectionControls ui_;
     TrafficLog& log_;
 };

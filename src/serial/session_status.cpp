@@ -1,7 +1,7 @@
 #include "serial/session_status.h"
 
-#include "link/session_reports.h"
 #include "link/comm_port.h"
+#include "link/session_reports.h"
 #include "serial/traffic_log.h"
 
 #include <QStatusBar>

@@ -3,9 +3,8 @@
 #include "device/register_map.h"
 #include "frame/hex_text.h"
 #include "frame/modbus_functions.h"
-#include "link/device_session.h"
-#include "main_window/controls.h"
 #include "link/comm_port.h"
+#include "link/device_session.h"
 
 #include <QLineEdit>
 #include <QStatusBar>
@@ -26,7 +25,8 @@ Request rtuRequest(const QByteArray& bytes, qint16 code) {
 
 } // namespace
 
-Transmitter::Transmitter(Controls& ui, DeviceSession& session) : ui_(ui), session_(session) {}
+Transmitter::Transmitter(const TransmitterControls& controls, DeviceSession& session)
+    : ui_(controls), session_(session) {}
 
 quint64 Transmitter::SendTxFrame() {
     return submit(rtuRequest(frameBytes(txFrame), pendingRequest));

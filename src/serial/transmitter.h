@@ -6,16 +6,28 @@
 #include <QString>
 #include <optional>
 
-struct Controls;
 struct Request;
+class CommPort;
 class DeviceSession;
+class QLineEdit;
+class QStatusBar;
+
+// The controls that the transmit path reads and writes.
+struct TransmitterControls {
+    QStatusBar* statusBar = nullptr;
+    CommPort* MSComm1 = nullptr;
+    QLineEdit* Text8 = nullptr;  // device ID
+    QLineEdit* Text10 = nullptr; // working field: address
+    QLineEdit* Text13 = nullptr; // working field: CRC
+    QLineEdit* Text23 = nullptr; // working field: value
+};
 
 // The transmit path that every sender shares: the request is assembled through the working fields
 // (address Text10, value Text23, CRC Text13) and handed to the session, which puts it on the line
 // (and in the log) when the line is free.
 class Transmitter {
 public:
-    Transmitter(Controls& ui, DeviceSession& session);
+    Transmitter(const TransmitterControls& controls, DeviceSession& session);
 
     CrcTables crcTables; // filled at start-up
     QString frameHex;    // the request as hex text, without its CRC
@@ -66,6 +78,6 @@ public:
 private:
     quint64 submit(Request request);
 
-    Controls& ui_;
+    TransmitterControls ui_;
     DeviceSession& session_;
 };

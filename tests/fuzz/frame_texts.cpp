@@ -3,12 +3,13 @@
 
 #include "frame/crc.h"
 #include "frame/hex_text.h"
+#include "frame/modbus_functions.h"
 #include "frame/number_text.h"
 #include "frame/request_frame.h"
-#include "main_window/main_window.h"
-#include "serial/composer.h"
 #include "link/line_settings.h"
 #include "link/reply_framing.h"
+#include "main_window/main_window.h"
+#include "serial/composer.h"
 #include "serial/transmitter.h"
 
 #include <QLineEdit>
@@ -65,8 +66,10 @@ void checkCheckValues(const CrcTables& tables, const QString& text, const QByteA
 
 void checkFrameBuilders(const QString& address, const QString& value, const QString& payload,
                         int byteCount) {
-    const ShortFrame frame = shortFrame(0x01, 0x06, address, value, QStringLiteral("0000"));
-    require(frame[0] == 0x01 && frame[1] == 0x06, "the whole bytes lead the short frame");
+    const ShortFrame frame =
+        shortFrame(0x01, modbus::kWriteRegister, address, value, QStringLiteral("0000"));
+    require(frame[0] == 0x01 && frame[1] == modbus::kWriteRegister,
+            "the whole bytes lead the short frame");
 
     // The payload lands in bytes 8.. and nowhere else.
     constexpr quint8 kUntouched = 0xA5;

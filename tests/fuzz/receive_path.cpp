@@ -3,8 +3,10 @@
 
 #include "device_config/credential_rows.h"
 #include "frame/hex_text.h"
+#include "frame/modbus_functions.h"
 #include "io_panel/io_channels.h"
 #include "link/reply_match.h"
+#include "main_window/control_groups.h"
 #include "main_window/main_window.h"
 #include "replies/receive_handler.h"
 #include "replies/request_codes.h"
@@ -52,7 +54,8 @@ void checkLoggedReply(const Controls& ui, const QByteArray& reply, bool secretHi
     require(at >= 0, "the reply is logged as received");
     const QStringList bytes = line.mid(at + marker.size()).split(u' ', Qt::SkipEmptyParts);
     require(bytes.size() == reply.size(), "the log line has one entry per reply byte");
-    const bool registerReply = reply.size() >= 7 && quint8(reply[1]) == 0x03;
+    const bool registerReply =
+        reply.size() >= 7 && quint8(reply[1]) == modbus::kReadHoldingRegisters;
     for (qsizetype i = 0; i < reply.size() && i < bytes.size(); ++i) {
         const bool nodeData = registerReply && i >= 7 && i < reply.size() - 2;
         const QString hex = hex_text::byteText(quint8(reply[i]));
@@ -88,7 +91,7 @@ void fuzzReceivePath(MainWindow& window, FuzzInput& input) {
     // A credential read empties its box before sending, and the reply appends to it.
     const CredentialRow* credential = credentialRead(code);
     if (credential)
-        (ui.*credential->box)->clear();
+        credentialBoxes(ui)[credentialIndex(*credential)]->clear();
     const Request request = waitingRead(code);
 
     while (!input.atEnd()) {

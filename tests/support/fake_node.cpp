@@ -1,6 +1,7 @@
 #include "fake_node.h"
 
 #include "frame/crc.h"
+#include "frame/modbus_functions.h"
 
 namespace {
 
@@ -21,7 +22,9 @@ FakeNode::FakeNode(PtyPeer& line) : line_(line) {}
 
 QByteArray FakeNode::longReadReply(quint16 address, const QByteArray& data) {
     QByteArray reply;
-    reply.append(char(0x01)).append(char(0x03)).append(char(4 + data.size()));
+    reply.append(char(0x01))
+        .append(char(modbus::kReadHoldingRegisters))
+        .append(char(4 + data.size()));
     reply.append(char(address >> 8)).append(char(address & 0xFF));
     reply.append(char(0)).append(char(data.size()));
     return sealed(reply + data);
@@ -34,14 +37,14 @@ QByteArray FakeNode::serveOne() {
     const quint8 function = quint8(request[1]);
     const quint16 address = quint16(quint8(request[2]) << 8 | quint8(request[3]));
     const bool longRegister = kBlockLengths.contains(address);
-    if (function == 0x06 && longRegister) {
+    if (function == modbus::kWriteRegister && longRegister) {
         request += line_.read(39 - int(request.size()));
         blocks_[address] = request.mid(8, kBlockLengths[address]);
         line_.write(request.first(8)); // the node echoes the header
-    } else if (function == 0x03 && longRegister) {
+    } else if (function == modbus::kReadHoldingRegisters && longRegister) {
         const QByteArray data = blocks_.value(address, QByteArray(kBlockLengths[address], '\0'));
         line_.write(longReadReply(address, data));
-    } else if (function == 0x03) {
+    } else if (function == modbus::kReadHoldingRegisters) {
         const quint16 value = registers_.value(address);
         QByteArray reply = QByteArray::fromHex("010302");
         reply.append(char(value >> 8)).append(char(value & 0xFF));
