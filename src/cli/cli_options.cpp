@@ -1,6 +1,7 @@
 #include "cli/cli_options.h"
 
 #include "frame/hex_text.h"
+#include "link/character_format.h"
 #include "link/tcp_address.h"
 #include "scan/bus_scan.h"
 
@@ -150,10 +151,8 @@ QString readValues(const Parser& p, CliOptions& o) {
         o.baud = *baud;
     }
     if (parser.isSet(p.format)) {
-        static const QRegularExpression kFormat(QStringLiteral("^[5-8][NEO][12]$"),
-                                                QRegularExpression::CaseInsensitiveOption);
         const QString text = parser.value(p.format);
-        if (!kFormat.match(text).hasMatch())
+        if (!parseCharacterFormat(text))
             return refused(QStringLiteral("format"), text,
                            QStringLiteral("data bits 5-8, parity N, E or O, stop bits 1 or 2, "
                                           "as in 8N1"));
@@ -204,11 +203,7 @@ QString readCommand(const QStringList& positional, CliOptions& o) {
 } // namespace
 
 QString CliOptions::lineSettings() const {
-    return QStringLiteral("%1,%2,%3,%4")
-        .arg(baud)
-        .arg(format.at(1).toLower())
-        .arg(format.at(0))
-        .arg(format.at(2));
+    return settingsText(baud, parseCharacterFormat(format).value_or(CharacterFormat{}));
 }
 
 ParsedArguments parseArguments(const QStringList& arguments) {
