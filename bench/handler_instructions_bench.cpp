@@ -6,13 +6,15 @@
 #include "bench_replies.h"
 #include "connected_window.h"
 #include "history_cost.h"
+#include "link/device_session.h"
+#include "modbus_bytes.h"
 #include "replies/receive_handler.h"
-#include "replies/request_codes.h"
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <cstdio>
 #include <valgrind/callgrind.h>
 
@@ -34,9 +36,13 @@ int main(int argc, char* argv[]) {
     MainWindow& window = connected.driver.window;
     window.show();
     auto* history = window.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
-    window.transmitter().pendingRequest = request_code::kBridgeTable;
-
     int replies = 0;
+    // A reply is measured as the answer to its request, which goes out untimed before it; a
+    // request as the one on a free line, whose answer comes untimed after it.
+    const auto prepare = [&] {
+        if (receiving)
+            connected.driver.click(QStringLiteral("Command35")); // Read bridge table
+    };
     const auto operate = [&] {
         if (receiving)
             window.receiveHandler().handleReply(bridgeTableReply(replies++));
@@ -46,15 +52,21 @@ int main(int argc, char* argv[]) {
     const auto settle = [&] {
         QCoreApplication::processEvents();
         connected.peer.readFor(0);
+        if (!receiving)
+            connected.peer.write(withCrc("0103020000"));
+        if (!QTest::qWaitFor([&] { return !window.session().waiting(); }, 2000))
+            qFatal("the request got no answer");
     };
     for (int n = 0; n < kOperations; ++n) {
         // The history is brought back to its length untimed, with lines like the measured one; at
         // 10,000 lines it trims itself.
         if (lines < TrafficLog::kMaxLines || history->document()->blockCount() < lines) {
+            prepare();
             operate();
             settle();
             fillHistoryWithTopLine(*history, lines);
         }
+        prepare();
         CALLGRIND_TOGGLE_COLLECT;
         operate();
         CALLGRIND_TOGGLE_COLLECT;
