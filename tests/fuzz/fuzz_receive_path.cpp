@@ -41,10 +41,11 @@ void require(bool holds, const char* what) {
     std::abort();
 }
 
-// Fontconfig keeps its caches for the process's lifetime, which LeakSanitizer takes for a leak
-// when the first input makes Qt load the fonts.
+// Fontconfig, and Qt Gui's font cache with the FreeType and HarfBuzz faces it holds, live for the
+// process's lifetime, which LeakSanitizer takes for a leak when the first input makes Qt load the
+// fonts. Both are allocated inside those libraries, never by this tool's code.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libQt6Gui.so\n";
 }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
