@@ -12,7 +12,8 @@ std::optional<CharacterFormat> parseCharacterFormat(const QString& text) {
     format.dataBits = t[0].digitValue();
     format.parity = t[1];
     format.stopBits = t[2].digitValue();
-    const bool parityKnown = format.parity == u'N' || format.parity == u'E' || format.parity == u'O';
+    const bool parityKnown =
+        format.parity == u'N' || format.parity == u'E' || format.parity == u'O';
     if (format.dataBits < 5 || format.dataBits > 8 || !parityKnown ||
         (format.stopBits != 1 && format.stopBits != 2))
         return std::nullopt;

@@ -101,8 +101,8 @@ std::unique_ptr<Transport> CommPort::makeTransport() {
         devicePath_ = QStringLiteral("%1:%2").arg(address->host).arg(address->port);
         return std::make_unique<TcpTransport>(address->host, address->port);
     }
-    const bool numbered = portName_.compare(kComPrefix + QString::number(commPort_),
-                                            Qt::CaseInsensitive) == 0;
+    const bool numbered =
+        portName_.compare(kComPrefix + QString::number(commPort_), Qt::CaseInsensitive) == 0;
     devicePath_ = numbered ? com_ports::devicePath(commPort_) : portName_;
     if (devicePath_.isEmpty()) {
         error_ = QStringLiteral("%1 names no device here").arg(portName_);

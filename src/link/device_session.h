@@ -1,8 +1,8 @@
 #pragma once
 
+#include "link/reply_framing.h"
 #include "link/reply_match.h"
 #include "link/request.h"
-#include "link/reply_framing.h"
 
 #include <QObject>
 #include <QTimer>

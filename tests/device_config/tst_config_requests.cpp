@@ -1,7 +1,7 @@
 #include "connected_window.h"
 #include "fake_node.h"
-#include "modbus_bytes.h"
 #include "link/comm_port.h"
+#include "modbus_bytes.h"
 #include "serial/transmitter.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "devsim_window.h"
 #include "io_panel/analog_sequences.h"
 #include "io_panel/automatic_test.h"
-#include "main_window/lamp.h"
 #include "link/comm_port.h"
+#include "main_window/lamp.h"
 
 #include <QTest>
 #include <QTimer>

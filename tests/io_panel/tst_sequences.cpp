@@ -2,10 +2,10 @@
 #include "fake_node.h"
 #include "io_panel/analog_sequences.h"
 #include "io_panel/automatic_test.h"
+#include "link/comm_port.h"
 #include "link/device_session.h"
 #include "main_window/lamp.h"
 #include "modbus_bytes.h"
-#include "link/comm_port.h"
 #include "serial/transmitter.h"
 
 #include <QTest>

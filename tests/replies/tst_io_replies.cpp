@@ -1,7 +1,7 @@
 #include "connected_window.h"
+#include "device/io_decoders.h"
 #include "main_window/lamp.h"
 #include "modbus_bytes.h"
-#include "device/io_decoders.h"
 #include "serial/composer.h"
 #include "serial/transmitter.h"
 

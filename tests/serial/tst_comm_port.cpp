@@ -1,7 +1,7 @@
-#include "modbus_bytes.h"
-#include "pty_peer.h"
 #include "link/com_ports.h"
 #include "link/comm_port.h"
+#include "modbus_bytes.h"
+#include "pty_peer.h"
 #include "window_driver.h"
 
 #include <QSignalSpy>

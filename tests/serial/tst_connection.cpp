@@ -1,5 +1,5 @@
-#include "pty_peer.h"
 #include "link/comm_port.h"
+#include "pty_peer.h"
 #include "serial/composer.h"
 #include "window_driver.h"
 

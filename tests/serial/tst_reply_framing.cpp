@@ -1,5 +1,5 @@
-#include "modbus_bytes.h"
 #include "link/reply_framing.h"
+#include "modbus_bytes.h"
 
 #include <QTest>
 

@@ -51,7 +51,8 @@ void TcpLinkTest::framesTravelAsOnTheLine() {
     QTest::qWait(80);
     device->write(reply.mid(3));
     QVERIFY(driver.waitForReceivedLines(1));
-    QCOMPARE(driver.text(QStringLiteral("Text54")), QStringLiteral("ESP32-Brelin_8DI_8DO_8AI_300V"));
+    QCOMPARE(driver.text(QStringLiteral("Text54")),
+             QStringLiteral("ESP32-Brelin_8DI_8DO_8AI_300V"));
 }
 
 void TcpLinkTest::refusedAddressIsReportedAtOnce() {

@@ -28,7 +28,7 @@ void scanTheFirstIds(MainWindow& window) {
     auto* bauds = window.findChild<QListWidget*>(QStringLiteral("scanBauds"));
     for (int i = 0; i < bauds->count(); ++i)
         bauds->item(i)->setCheckState(bauds->item(i)->text() == u"115200" ? Qt::Checked
-                                                                           : Qt::Unchecked);
+                                                                          : Qt::Unchecked);
     click(window, "scanStart");
     QTest::qWait(1500);
 }
