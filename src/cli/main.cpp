@@ -1,3 +1,4 @@
+#include "app_info.h"
 #include "cli/cli_options.h"
 #include "cli/commands.h"
 #include "cli/console.h"
@@ -26,14 +27,15 @@ ExitStatus run(const CliOptions& options) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvex-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TARVEX_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(app_info::kVersion));
     const ParsedArguments parsed = parseArguments(QCoreApplication::arguments());
     switch (parsed.kind) {
     case ParsedArguments::Kind::Help:
         console::printOut(usageText());
         return exitCode(ExitStatus::Done);
     case ParsedArguments::Kind::Version:
-        console::printOut(QStringLiteral("tarvex-cli %1\n").arg(QStringLiteral(TARVEX_VERSION)));
+        console::printOut(
+            QStringLiteral("tarvex-cli %1\n").arg(QString::fromLatin1(app_info::kVersion)));
         return exitCode(ExitStatus::Done);
     case ParsedArguments::Kind::Refused:
         console::printError(parsed.refusal + QStringLiteral(" (see --help)"));
