@@ -1,5 +1,7 @@
 #include "cli/cli_options.h"
 
+#include "batch/batch_report.h"
+
 #include "frame/hex_text.h"
 #include "link/character_format.h"
 #include "link/tcp_address.h"
@@ -39,6 +41,8 @@ std::optional<Command> commandNamed(const QString& name) {
         return Command::WriteConfig;
     if (name == u"scan")
         return Command::Scan;
+    if (name == u"provision")
+        return Command::Provision;
     return std::nullopt;
 }
 
@@ -65,12 +69,20 @@ struct Parser {
     QCommandLineOption bauds{QStringLiteral("bauds"), {}, QStringLiteral("LIST")};
     QCommandLineOption formats{QStringLiteral("formats"), {}, QStringLiteral("LIST")};
     QCommandLineOption first{QStringLiteral("first")};
+    QCommandLineOption csv{QStringLiteral("csv"), {}, QStringLiteral("FILE")};
+    QCommandLineOption report{QStringLiteral("report"), {}, QStringLiteral("FILE")};
+    QCommandLineOption row{QStringLiteral("row"), {}, QStringLiteral("N")};
+    QCommandLineOption config{QStringLiteral("config"), {}, QStringLiteral("FILE")};
+    QCommandLineOption exportFile{QStringLiteral("export"), {}, QStringLiteral("FILE")};
+    QCommandLineOption labels{QStringLiteral("labels"), {}, QStringLiteral("DIR")};
+    QCommandLineOption profileId{QStringLiteral("profile-id"), {}, QStringLiteral("HEX")};
     QCommandLineOption help{QStringLiteral("help")};
     QCommandLineOption version{QStringLiteral("version")};
 
     Parser() {
-        parser.addOptions({port, baud, format, id, timeout, json, showKeys, verbose, ids, bauds,
-                           formats, first, help, version});
+        parser.addOptions({port,    baud,   format,     id,      timeout,   json, showKeys,
+                           verbose, ids,    bauds,      formats, first,     csv,  report,
+                           row,     config, exportFile, labels,  profileId, help, version});
     }
 };
 
@@ -133,11 +145,43 @@ QString readScanValues(const Parser& p, CliOptions& o) {
     return {};
 }
 
+QString readProvisionValues(const Parser& p, CliOptions& o) {
+    const QCommandLineParser& parser = p.parser;
+    o.csv = parser.value(p.csv);
+    o.report = parser.isSet(p.report) ? parser.value(p.report) : defaultReportPath(o.csv);
+    o.config = parser.value(p.config);
+    o.exportFile = parser.value(p.exportFile);
+    o.labelsFolder = parser.value(p.labels);
+    if (parser.isSet(p.row)) {
+        const auto row = wholeNumber(parser.value(p.row), 1, 999999999);
+        if (!row)
+            return refused(QStringLiteral("row"), parser.value(p.row),
+                           QStringLiteral("a row number, the first data row being 1"));
+        o.row = *row;
+    }
+    if (parser.isSet(p.profileId)) {
+        static const QRegularExpression kProfileId(QStringLiteral("^[0-9A-Fa-f]{8}$"));
+        const QString text = parser.value(p.profileId);
+        if (!kProfileId.match(text).hasMatch())
+            return refused(QStringLiteral("profile-id"), text,
+                           QStringLiteral("8 hex digits, as in 00000000"));
+        o.profileId = text.toUpper();
+    }
+    return {};
+}
+
+// Whether the command needs a port: provision with --export or --labels only reads files.
+bool portNeeded(const Parser& p) {
+    const QStringList positional = p.parser.positionalArguments();
+    const bool provision = !positional.isEmpty() && positional.first() == u"provision";
+    return !provision || !(p.parser.isSet(p.exportFile) || p.parser.isSet(p.labels));
+}
+
 // The option values into `o`; the refusal that names the first bad one, or an empty text.
 QString readValues(const Parser& p, CliOptions& o) {
     const QCommandLineParser& parser = p.parser;
     o.port = parser.value(p.port).trimmed();
-    if (o.port.isEmpty())
+    if (o.port.isEmpty() && portNeeded(p))
         return QStringLiteral("--port is missing: name a serial device, COMn or tcp://HOST:PORT");
     QString why;
     if (isTcpName(o.port) && !parseTcpAddress(o.port, &why))
@@ -178,16 +222,19 @@ QString readValues(const Parser& p, CliOptions& o) {
     o.json = parser.isSet(p.json);
     o.showKeys = parser.isSet(p.showKeys);
     o.verbose = parser.isSet(p.verbose);
+    if (const QString refusal = readProvisionValues(p, o); !refusal.isEmpty())
+        return refusal;
     return readScanValues(p, o);
 }
 
 QString readCommand(const QStringList& positional, CliOptions& o) {
     if (positional.isEmpty())
-        return QStringLiteral("no command: give identify, read-config, write-config FILE or scan");
+        return QStringLiteral(
+            "no command: give identify, read-config, write-config FILE, scan or provision");
     const auto command = commandNamed(positional.first());
     if (!command)
         return QStringLiteral("unknown command %1: give identify, read-config, "
-                              "write-config FILE or scan")
+                              "write-config FILE, scan or provision")
             .arg(positional.first());
     o.command = *command;
     const qsizetype wanted = o.command == Command::WriteConfig ? 2 : 1;
@@ -197,6 +244,13 @@ QString readCommand(const QStringList& positional, CliOptions& o) {
         return QStringLiteral("unexpected argument %1").arg(positional.at(wanted));
     if (o.command == Command::WriteConfig)
         o.file = positional.at(1);
+    if (o.command == Command::Provision) {
+        if (o.csv.isEmpty())
+            return QStringLiteral("provision needs --csv FILE, the network server's import sheet");
+        if (o.regenerateOnly() && o.row > 0)
+            return QStringLiteral("--row programs a node, --export and --labels only make files "
+                                  "from the report: give them in separate runs");
+    }
     return {};
 }
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-enum class Command { Identify, ReadConfig, WriteConfig, Scan };
+enum class Command { Identify, ReadConfig, WriteConfig, Scan, Provision };
 
 // What the command line asks for, checked: every value here can be used as it is.
 struct CliOptions {
@@ -27,6 +27,18 @@ struct CliOptions {
     QList<int> bauds;
     QStringList formats{QStringLiteral("8N1")};
     bool first = false;
+
+    // provision's own: the sheet, its report, a row to program instead of the next, the
+    // configuration for every node, and the outputs to make from the report instead.
+    QString csv;
+    QString report; // the CSV's name with .report.csv unless given
+    int row = 0;    // 0: the next row not yet programmed
+    QString config;
+    QString exportFile;
+    QString labelsFolder;
+    QString profileId = QStringLiteral("00000000");
+    // --export or --labels: the outputs are made from the report, nothing is programmed.
+    bool regenerateOnly() const { return !exportFile.isEmpty() || !labelsFolder.isEmpty(); }
 
     // The port's settings text: "115200,n,8,1".
     QString lineSettings() const;

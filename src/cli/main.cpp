@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/usage_text.h"
+#include "labels/label_application.h"
 
 #include <QCoreApplication>
 
@@ -18,14 +19,28 @@ ExitStatus run(const CliOptions& options) {
         return writeConfig(options);
     case Command::Scan:
         return scan(options);
+    case Command::Provision:
+        return provision(options);
     }
     return ExitStatus::BadInput;
+}
+
+// Labels are drawn with fonts, which need a Gui application; every other command runs on QtCore.
+bool drawsLabels(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const QByteArrayView argument(argv[i]);
+        if (argument == "--labels" || argument.startsWith("--labels="))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        drawsLabels(argc, argv) ? label_application::make(argc, argv)
+                                : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvex-cli"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(app_info::kVersion));
     const ParsedArguments parsed = parseArguments(QCoreApplication::arguments());

@@ -3,47 +3,17 @@
 #include "cli/config_text.h"
 #include "cli/console.h"
 #include "cli/device_connection.h"
-#include "device/config_blocks.h"
+#include "cli/difference_text.h"
+#include "cli/input_file.h"
 #include "device/configuration_json.h"
 #include "device/configuration_writer.h"
 #include "device/json_text.h"
 #include "device/settings_blocks.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <cstdio>
 
 namespace {
-
-std::optional<QByteArray> readFile(const QString& path) {
-    QFile file;
-    const bool opened = path == u"-" ? file.open(stdin, QIODevice::ReadOnly)
-                                     : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        console::printError(
-            QStringLiteral("%1 could not be read: %2").arg(path, file.errorString()));
-        return std::nullopt;
-    }
-    return file.readAll();
-}
-
-bool isKeyField(const QString& field) {
-    for (const ConfigBlock& block : config_blocks::kCredentials) {
-        if (block.secret && field == QStringLiteral("lorawan.") + QLatin1String(block.name))
-            return true;
-    }
-    return false;
-}
-
-QString differenceLine(const JsonDifference& difference, bool showKeys) {
-    if (isKeyField(difference.field) && !showKeys)
-        return QStringLiteral("%1 reads back other than what was written (--show-keys shows both)")
-            .arg(difference.field);
-    return QStringLiteral("%1 reads back %2 after %3 was written")
-        .arg(difference.field, json_text::compact(difference.actual),
-             json_text::compact(difference.expected));
-}
 
 bool holdsSettings(const DeviceConfiguration& configuration) {
     const auto& credentials = configuration.credentials;
@@ -73,7 +43,7 @@ void printWritten(const QStringList& written, const QStringList& skipped, bool j
 
 ExitStatus writeConfig(const CliOptions& options) {
     // Everything in the file is checked before a byte is sent.
-    const auto text = readFile(options.file);
+    const auto text = readInputFile(options.file);
     if (!text)
         return ExitStatus::BadInput;
     const auto parsed = configuration_json::fromJson(*text);

@@ -1,0 +1,36 @@
+#include "labels/label_files.h"
+
+#include "labels/node_label.h"
+
+#include <QDir>
+
+namespace label_files {
+
+std::variant<Written, QString> write(const QString& folder, const NodeSheet& sheet,
+                                     const BatchReport& report, const QString& profileId) {
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("%1 could not be made").arg(folder);
+    const QDir dir(folder);
+    Written written;
+    for (const NodeRow& row : sheet.rows) {
+        if (!report.programmed(row.row))
+            continue;
+        // The onboarding string cannot go without its JoinEUI.
+        if (!row.credentials[1]) {
+            written.skipped << QStringLiteral("row %1: no join_eui, no label").arg(row.row);
+            continue;
+        }
+        const QString joinEui = QString::fromLatin1(row.credentials[1]->toHex().toUpper());
+        const auto picture = node_label::image(
+            node_label::onboardingText(joinEui, row.devEui, profileId), row.devEui);
+        const QString path = dir.filePath(row.devEui + QStringLiteral(".png"));
+        if (!picture)
+            return QStringLiteral("row %1: no QR code could be made").arg(row.row);
+        if (!picture->save(path, "PNG"))
+            return QStringLiteral("%1 could not be written").arg(path);
+        written.files << path;
+    }
+    return written;
+}
+
+} // namespace label_files
