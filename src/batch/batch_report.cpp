@@ -53,6 +53,8 @@ std::optional<QString> BatchReport::load(const QString& path) {
 }
 
 std::optional<QString> BatchReport::startWriting() {
+    if (file_.isOpen())
+        return std::nullopt;
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
         return QStringLiteral("%1 could not be opened for writing: %2")
             .arg(file_.fileName(), file_.errorString());

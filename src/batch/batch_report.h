@@ -27,7 +27,8 @@ public:
     // Reads the lines of the report at `path`; a file that does not exist yet holds none.
     // Returns why it cannot be read, or nothing.
     std::optional<QString> load(const QString& path);
-    // Opens the loaded report for appending, writing its header when the file is new.
+    // Opens the loaded report for appending, writing its header when the file is new; a report
+    // already open stays so.
     std::optional<QString> startWriting();
     // Writes the line and flushes it; why it could not be written, or nothing.
     std::optional<QString> append(const ReportLine& line);

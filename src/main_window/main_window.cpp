@@ -1,5 +1,6 @@
 #include "main_window/main_window.h"
 
+#include "batch_page/batch_page.h"
 #include "device_config/bridge_table.h"
 #include "device_config/credentials.h"
 #include "device_config/device_identity.h"
@@ -24,6 +25,7 @@
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -63,6 +65,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connect(ui_.Command4, &QPushButton::clicked, this, [this] { log_->clear(); });
     connectSubsystems();
     addScanPage();
+    addBatchPage();
 
     loadKeys();
     Form_Load();
@@ -89,6 +92,30 @@ void MainWindow::addScanPage() {
             connection_->Command1_Click();
     });
     connect(scanPage_, &ScanPage::useDevice, connection_, &Connection::connectTo);
+}
+
+void MainWindow::addBatchPage() {
+    batchPage_ = new BatchPage(*log_, ui_.statusBar);
+    ui_.SSTab1->addTab(batchPage_, QStringLiteral("Batch"));
+    batchPage_->setLineSource([this] {
+        return BatchLine{connection_->chosenPortName(), connection_->settingsText(),
+                         ui_.Text8->text().trimmed()};
+    });
+    // The page programs a node on its own link to the port, one request at a time; the window's
+    // connection gives way meanwhile and comes back afterwards.
+    connect(batchPage_, &BatchPage::programStarting, this, [this] {
+        reconnectAfterBatch_ = ui_.MSComm1->portOpen() || ui_.MSComm1->opening();
+        if (reconnectAfterBatch_)
+            connection_->Command1_Click();
+    });
+    connect(batchPage_, &BatchPage::programFinished, this, [this] {
+        if (!reconnectAfterBatch_ || ui_.MSComm1->portOpen())
+            return;
+        const QString result = ui_.statusBar->currentMessage();
+        connection_->Command1_Click();
+        // What became of the node matters more than the reconnection.
+        ui_.statusBar->showMessage(result + QStringLiteral("; the window reconnected"));
+    });
 }
 
 void MainWindow::connectSubsystems() {

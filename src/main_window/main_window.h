@@ -10,6 +10,7 @@ class AnalogInputs;
 class AnalogOutputs;
 class AnalogSequences;
 class AutomaticTest;
+class BatchPage;
 class BridgeTable;
 class DigitalIo;
 class Composer;
@@ -46,6 +47,7 @@ public:
     AnalogSequences& analogSequences() { return *analogSequences_; }
     SequenceSteps& sequenceSteps() { return steps_; }
     ScanPage& scanPage() { return *scanPage_; }
+    BatchPage& batchPage() { return *batchPage_; }
 
 private:
     void buildWindow();
@@ -54,6 +56,7 @@ private:
     void connectSubsystems();
     void loadKeys();
     void addScanPage();
+    void addBatchPage();
     // Start-up: CRC tables, port list, default selections; sends nothing, starts no timer.
     void Form_Load();
 
@@ -78,4 +81,7 @@ private:
     AutomaticTest* automaticTest_ = nullptr;
     AnalogSequences* analogSequences_ = nullptr;
     ScanPage* scanPage_ = nullptr;
+    BatchPage* batchPage_ = nullptr;
+    // The window was connected when the batch page took the port, and reconnects after it.
+    bool reconnectAfterBatch_ = false;
 };

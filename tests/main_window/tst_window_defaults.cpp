@@ -415,7 +415,7 @@ void WindowDefaultsTest::startUpState() {
     for (int i = 0; i < tabs->count(); ++i)
         captions << tabs->tabText(i);
     // The device's four pages first; the tool's own pages follow them.
-    QCOMPARE(captions, (QStringList{"COM", "Tarvex", "Modbus LoRaWan", "I/O", "Scan"}));
+    QCOMPARE(captions, (QStringList{"COM", "Tarvex", "Modbus LoRaWan", "I/O", "Scan", "Batch"}));
     QCOMPARE(tabs->currentIndex(), 0);
 
     QVERIFY(!driver_->portOpen());
@@ -504,7 +504,8 @@ void WindowDefaultsTest::pagesRenderToPictures() {
     window.resize(window.sizeHint());
     window.show();
     auto* tabs = driver_->get<QTabWidget>(QStringLiteral("SSTab1"));
-    const char* files[] = {"com.png", "tarvex.png", "modbus-lorawan.png", "io.png", "scan.png"};
+    const char* files[] = {"com.png", "tarvex.png", "modbus-lorawan.png",
+                           "io.png",  "scan.png",   "batch.png"};
     QCOMPARE(qsizetype(tabs->count()), qsizetype(std::size(files)));
     for (int page = 0; page < tabs->count(); ++page) {
         tabs->setCurrentIndex(page);

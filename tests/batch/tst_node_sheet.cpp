@@ -1,0 +1,167 @@
+#include "batch/batch_report.h"
+#include "batch/node_sheet.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// The network server's import sheet: what is read from a good file, and where a bad one is
+// refused (its line and column named) before anything could be sent.
+class NodeSheetTest : public QObject {
+    Q_OBJECT
+private slots:
+    void goodSheets_data();
+    void goodSheets();
+    void badSheets_data();
+    void badSheets();
+    void reportTellsProgrammedRows();
+};
+
+namespace {
+
+constexpr char kEui1[] = "70b3d57ed0001234";
+constexpr char kKey1[] = "2B7E151628AED2A6ABF7158809CF4F3C";
+
+} // namespace
+
+void NodeSheetTest::goodSheets_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("appKey");    // hex of the first row's, empty when none
+    QTest::addColumn<QString>("keyColumn"); // the column appKey's difference is named by
+    QTest::addColumn<QString>("nwkColumn");
+
+    QTest::newRow("semicolons") << QByteArray("dev_eui;join_eui;app_key;name\n"
+                                              "70b3d57ed0001234;70B3D57ED00006A2;") +
+                                       kKey1 + ";Pump 1\n0011223344556677;;;Pump 2\n"
+                                << 2 << "Pump 1" << kKey1 << "app_key"
+                                << "nwk_s_key";
+    QTest::newRow("commas, Windows line ends, byte order mark")
+        << QByteArray("\xEF\xBB\xBF"
+                      "name,dev_eui,app_key\r\nPump 1,") +
+               kEui1 + "," + kKey1 + "\r\n"
+        << 1 << "Pump 1" << kKey1 << "app_key"
+        << "nwk_s_key";
+    QTest::newRow("quoted separator and doubled quotes")
+        << QByteArray("dev_eui;name\n") + kEui1 + ";\"Pump; \"\"north\"\"\"\n"
+        << 1 << "Pump; \"north\""
+        << ""
+        << "app_key"
+        << "nwk_s_key";
+    QTest::newRow("quoted fields with commas")
+        << QByteArray("\"dev_eui\",\"name\",\"app_key\"\n\"") + kEui1 + "\",\"A, B\",\"" + kKey1 +
+               "\"\n"
+        << 1 << "A, B" << kKey1 << "app_key"
+        << "nwk_s_key";
+    QTest::newRow("aliases, unknown columns, upper-case header, blank lines")
+        << QByteArray("DEV_EUI;app_eui;f_nwk_s_int_key;tags;name\n\n") + kEui1 +
+               ";70B3D57ED00006A2;000102030405060708090A0B0C0D0E0F;a,b;Pump 1\n\n"
+        << 1 << "Pump 1"
+        << ""
+        << "app_key"
+        << "f_nwk_s_int_key";
+}
+
+void NodeSheetTest::goodSheets() {
+    QFETCH(QByteArray, text);
+    const auto read = node_sheet::fromText(text);
+    QVERIFY2(std::holds_alternative<NodeSheet>(read),
+             qPrintable(std::get_if<QString>(&read) ? *std::get_if<QString>(&read) : QString()));
+    const NodeSheet& sheet = std::get<NodeSheet>(read);
+    QFETCH(int, rows);
+    QCOMPARE(int(sheet.rows.size()), rows);
+    const NodeRow& first = sheet.rows.first();
+    QCOMPARE(first.row, 1);
+    QCOMPARE(first.devEui, QStringLiteral("70B3D57ED0001234"));
+    QFETCH(QString, firstName);
+    QCOMPARE(first.name, firstName);
+    QFETCH(QString, appKey);
+    QCOMPARE(QString::fromLatin1(first.credentials[2].value_or(QByteArray()).toHex().toUpper()),
+             appKey);
+    QFETCH(QString, keyColumn);
+    QCOMPARE(sheet.columnOf(QStringLiteral("lorawan.appKey")), keyColumn);
+    QFETCH(QString, nwkColumn);
+    QCOMPARE(sheet.columnOf(QStringLiteral("lorawan.nwkSKey")), nwkColumn);
+    QCOMPARE(sheet.columnOf(QStringLiteral("node.appPort")), QStringLiteral("node.appPort"));
+}
+
+void NodeSheetTest::badSheets_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("refusal");
+
+    const QByteArray header = "dev_eui;app_key;dev_addr;name\n";
+    const QByteArray good = QByteArray(kEui1) + ";" + kKey1 + ";260B1A2F;Pump 1\n";
+    QTest::newRow("empty file") << QByteArray() << "no header row";
+    QTest::newRow("no header") << good << "line 1: no dev_eui column";
+    QTest::newRow("no dev_eui column") << QByteArray("app_key;name\n") + kKey1 + ";x\n"
+                                       << "line 1: no dev_eui column";
+    QTest::newRow("quote inside a field")
+        << header + good + kEui1 + ";" + kKey1 + ";260B1A2F;Pu\"mp\n"
+        << "line 3, column name: a quote inside a field";
+    QTest::newRow("quote never closed")
+        << header + good + "0011223344556677;\"" + kKey1 + ";260B1A2F;x\n"
+        << "line 3, column app_key: a quoted field that is never closed";
+    QTest::newRow("text after the closing quote") << header + "\"0011223344556677\"x;;;\n"
+                                                  << "line 2, column dev_eui: text after";
+    QTest::newRow("key too short")
+        << header + good + "0011223344556677;" + QByteArray(kKey1).chopped(1) + ";;x\n"
+        << "line 3, column app_key: 31 hex digits where 32 belong";
+    QTest::newRow("dev_addr too long") << header + "0011223344556677;;260B1A2F00;x\n"
+                                       << "line 2, column dev_addr: 10 hex digits where 8 belong";
+    QTest::newRow("not hex") << header + "0011223344556G77;;;x\n"
+                             << "line 2, column dev_eui: \"0011223344556G77\" is not hex";
+    QTest::newRow("dev_eui twice")
+        << header + good + "0011223344556677;;;x\n" + QByteArray(kEui1).toUpper() + ";;;y\n"
+        << "line 4, column dev_eui: 70B3D57ED0001234 already stands on line 2";
+    QTest::newRow("dev_eui empty") << header + ";" + kKey1 + ";;x\n"
+                                   << "line 2, column dev_eui: empty";
+    QTest::newRow("fields missing") << header + good + "0011223344556677;;x\n"
+                                    << "line 3: 3 fields where the header names 4";
+    QTest::newRow("alias beside its name") << QByteArray("dev_eui;join_eui;app_eui\n")
+                                           << "line 1, column app_eui: the same value "
+                                              "as column join_eui names";
+}
+
+void NodeSheetTest::badSheets() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, refusal);
+    const auto read = node_sheet::fromText(text);
+    const auto* why = std::get_if<QString>(&read);
+    QVERIFY(why);
+    QVERIFY2(why->startsWith(refusal), qPrintable(*why));
+}
+
+void NodeSheetTest::reportTellsProgrammedRows() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nodes.report.csv"));
+    QCOMPARE(defaultReportPath(dir.filePath(QStringLiteral("nodes.csv"))), path);
+    {
+        BatchReport report;
+        QVERIFY(!report.load(path));
+        QVERIFY(!report.startWriting());
+        QVERIFY(
+            !report.append({1, "70B3D57ED0001234", "N-1", "a;b", "mismatch app_key", "M", "t"}));
+        QVERIFY(!report.append({1, "70B3D57ED0001234", "N-1", "a;b", "ok", "M", "t"}));
+        QVERIFY(!report.append({2, "0011223344556677", "", "\"x\"", "no reply", "", "t"}));
+    }
+    BatchReport report;
+    QVERIFY(!report.load(path));
+    QCOMPARE(report.lines().size(), 3);
+    QCOMPARE(report.lines().first().name, QStringLiteral("a;b"));
+    QCOMPARE(report.lines().last().name, QStringLiteral("\"x\""));
+    QVERIFY(report.programmed(1));
+    QVERIFY(!report.programmed(2));
+    QCOMPARE(report.rowProgrammedAs(QStringLiteral("70B3D57ED0001234")), std::optional<int>(1));
+    QCOMPARE(report.rowProgrammedAs(QStringLiteral("0011223344556677")), std::nullopt);
+    QCOMPARE(report.lastAttempt(2)->result, QStringLiteral("no reply"));
+    QCOMPARE(report.programmedCount(), 1);
+
+    QFile bad(dir.filePath(QStringLiteral("other.csv")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("dev_eui;app_key\n");
+    bad.close();
+    QVERIFY(report.load(bad.fileName())->contains(u"not a report's header"));
+}
+
+QTEST_APPLESS_MAIN(NodeSheetTest)
+#include "tst_node_sheet.moc"
