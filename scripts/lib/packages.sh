@@ -21,9 +21,11 @@ install_packages() {
 # The Debian packages the scripts install, all listed here.
 # What configuring and building the tool needs; the tests' support (configured too, as
 # BUILD_TESTING is on unless turned off) finds libmodbus through pkg-config.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libmodbus-dev)
-# What the tests talk through besides: socat stands in for a serial-to-Ethernet gateway.
-TEST_PACKAGES=(socat)
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libmodbus-dev
+    libqrencode-dev)
+# What the tests talk through besides: socat stands in for a serial-to-Ethernet gateway; zbarimg
+# reads the labels' QR codes back.
+TEST_PACKAGES=(socat zbar-tools)
 # A virtual display, for the window where there is none.
 DISPLAY_PACKAGES=(xvfb xauth)
 # The libFuzzer build (scripts/fuzz).
