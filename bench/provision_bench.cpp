@@ -1,0 +1,110 @@
+// Batch provisioning on the simulated device at 115200 8N1: the machine time to program and
+// verify one node (six credentials, node parameters and bridge table), beside its bound of 1.2 x
+// the node's transactions x one request-reply round trip measured on the same link in the same
+// run.
+#include "bench_figures.h"
+#include "devsim_process.h"
+
+#include "batch/batch_report.h"
+#include "batch/provisioner.h"
+#include "device/config_requests.h"
+#include "device/configuration_json.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr int kWarmUp = 20;
+constexpr int kRoundTrips = 400;
+constexpr int kNodes = 40;
+
+constexpr char kCommon[] = R"({
+  "node": {"appTxDutyCycle": 300000, "class": "A", "category": "SHT3X", "otaa": false,
+           "adr": null, "appPort": 17, "txConfirm": false},
+  "bridge": {"baud": 38400, "dataBits": 7, "parity": "e", "stopBits": 2,
+    "rows": [
+      {"enabled": false, "id": "0A", "function": "03", "address": "0100", "count": "0004"},
+      {"enabled": null, "id": "F7", "function": "06", "address": "FFFF", "count": "1234"},
+      {"enabled": true, "id": "02", "function": "01", "address": "0000", "count": "0008"},
+      {"enabled": true, "id": "03", "function": "04", "address": "0010", "count": "0001"}]}
+})";
+
+NodeRow nodeRow(int number) {
+    NodeRow row;
+    row.row = number;
+    const QByteArray n = QByteArray::number(number, 16).rightJustified(4, '0');
+    row.credentials = {QByteArray::fromHex("001122334455" + n),
+                       QByteArray::fromHex("70B3D57ED00006A2"),
+                       QByteArray::fromHex("00112233445566778899AABBCCDD" + n),
+                       QByteArray::fromHex("000102030405060708090A0B0C0D" + n),
+                       QByteArray::fromHex("A0112233445566778899AABBCCDD" + n),
+                       QByteArray::fromHex("2600" + n)};
+    row.devEui = QString::fromLatin1(row.credentials[0]->toHex().toUpper());
+    return row;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    DevsimProcess devsim;
+    BlockingLink link;
+    if (const auto failure = link.open(devsim.path(), QStringLiteral("115200,n,8,1")))
+        qFatal("could not open %s: %s", qPrintable(devsim.path()), qPrintable(*failure));
+    int transactions = 0;
+    QObject::connect(&link, &BlockingLink::sent, [&] { ++transactions; });
+
+    std::fprintf(stderr, "provision: %d round trips, then %d nodes\n", kRoundTrips, kNodes);
+    std::vector<qint64> roundTrips;
+    for (int n = 0; n < kWarmUp + kRoundTrips; ++n) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!link.transact(config_requests::readRequest(0x01, 0x0002)).answered())
+            qFatal("no reply to a read of the version register");
+        if (n >= kWarmUp)
+            roundTrips.push_back(timer.nsecsElapsed());
+    }
+
+    const auto parsed = configuration_json::fromJson(kCommon);
+    const DeviceConfiguration common = std::get<configuration_json::Parsed>(parsed).configuration;
+    NodeSheet sheet;
+    for (std::size_t i = 0; i < sheet.columns.size(); ++i)
+        sheet.columns[i] = QLatin1String(node_sheet::kColumns[i]);
+    QTemporaryDir dir;
+    std::vector<qint64> nodeTimes;
+    int perNode = 0;
+    for (int n = 1; n <= kNodes; ++n) {
+        // A report of its own for each node: the device, programmed a moment ago, is a new node.
+        BatchReport report;
+        if (report.load(dir.filePath(QStringLiteral("report-%1.csv").arg(n))) ||
+            report.startWriting())
+            qFatal("could not start a report in %s", qPrintable(dir.path()));
+        const NodeRow row = nodeRow(n);
+        Provisioner provisioner(link, 0x01);
+        transactions = 0;
+        QElapsedTimer timer;
+        timer.start();
+        const ProvisionResult result = provisioner.program(sheet, row, common, report);
+        nodeTimes.push_back(timer.nsecsElapsed());
+        if (result.kind != ProvisionResult::Kind::Ok)
+            qFatal("node %d: %s", n, qPrintable(result.line.result));
+        perNode = transactions;
+    }
+
+    const double roundTrip = double(percentile(roundTrips, 0.5));
+    const double node = double(percentile(nodeTimes, 0.5));
+    const double bound = 1.2 * perNode * roundTrip;
+    printFigure(QStringLiteral("provision, request-reply round trip at 115200 (median)"),
+                durationText(roundTrip));
+    printFigure(QStringLiteral("provision, transactions per node"), QString::number(perNode));
+    printFigure(QStringLiteral("provision, machine time per node, 6 credentials + node + bridge, "
+                               "verified (median of %1)")
+                    .arg(kNodes),
+                durationText(node), QStringLiteral("<= %1").arg(durationText(bound)));
+    printFigure(QStringLiteral("provision, ratio node time / (transactions x round trip)"),
+                ratioText(node / (perNode * roundTrip)), QStringLiteral("<= 1.2"));
+    return 0;
+}
