@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -62,6 +63,7 @@ BatchPage::BatchPage(TrafficLog& log, QStatusBar* statusBar, QWidget* parent)
     table_ = named(new QTableWidget(0, 0), "batchTable");
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->verticalHeader()->hide(); // the sheet's row numbers are a column of their own
     programNext_ = named(new QPushButton(QStringLiteral("Program next")), "batchProgramNext");
     progress_ = named(new QProgressBar, "batchProgress");
     progress_->setFormat(QStringLiteral("No sheet open"));

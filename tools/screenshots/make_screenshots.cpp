@@ -1,14 +1,17 @@
 // Makes the README's pictures: opens the window on COM1 (the simulated device, as
 // scripts/screenshots arranges), reads every page's values from the device, and saves one
 // picture per page.
+#include "batch_page/batch_page.h"
 #include "main_window/main_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -21,6 +24,7 @@ void click(MainWindow& window, const char* name) {
 }
 
 constexpr int kScanPage = 4;
+constexpr int kBatchPage = 5;
 
 // A short scan at 115200 8N1 over the first IDs, which finds the simulated device.
 void scanTheFirstIds(MainWindow& window) {
@@ -31,6 +35,26 @@ void scanTheFirstIds(MainWindow& window) {
                                                                           : Qt::Unchecked);
     click(window, "scanStart");
     QTest::qWait(1500);
+}
+
+// A sheet of three nodes, the first programmed on the simulated device.
+void programTheFirstNode(MainWindow& window, const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("nodes.csv"));
+    QFile sheet(path);
+    if (!sheet.open(QIODevice::WriteOnly))
+        return;
+    sheet.write("dev_eui;join_eui;app_key;nwk_s_key;app_s_key;dev_addr;id;name\n");
+    for (int n = 1; n <= 3; ++n)
+        sheet.write(QStringLiteral("00112233445566%1;70B3D57ED00006A2;"
+                                   "00112233445566778899AABBCCDDEE%1;"
+                                   "000102030405060708090A0B0C0D0E%1;"
+                                   "A0112233445566778899AABBCCDDEE%1;260000%1;N-%2;Pump %2\n")
+                        .arg(n, 2, 10, QLatin1Char('0'))
+                        .arg(n)
+                        .toLatin1());
+    sheet.close();
+    window.batchPage().openSheet(path);
+    click(window, "batchProgramNext");
 }
 
 } // namespace
@@ -57,11 +81,14 @@ int main(int argc, char* argv[]) {
 
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     const char* const files[] = {"page-com.png", "page-tarvex.png", "page-modbus-lorawan.png",
-                                 "page-io.png", "page-scan.png"};
+                                 "page-io.png",  "page-scan.png",   "page-batch.png"};
+    const QTemporaryDir sheets;
     for (int page = 0; page < tabs->count() && page < int(std::size(files)); ++page) {
         tabs->setCurrentIndex(page);
         if (page == kScanPage)
             scanTheFirstIds(window);
+        if (page == kBatchPage)
+            programTheFirstNode(window, sheets);
         QTest::qWait(100);
         const QString path = folder + u'/' + QLatin1String(files[page]);
         if (!window.grab().save(path)) {
