@@ -113,8 +113,9 @@ void MainWindow::addBatchPage() {
             return;
         const QString result = ui_.statusBar->currentMessage();
         connection_->Command1_Click();
-        // What became of the node matters more than the reconnection.
-        ui_.statusBar->showMessage(result + QStringLiteral("; the window reconnected"));
+        // What became of the node matters more than the reconnection; a failed one says why.
+        if (ui_.MSComm1->portOpen())
+            ui_.statusBar->showMessage(result + QStringLiteral("; the window reconnected"));
     });
 }
 
