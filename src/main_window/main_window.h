@@ -15,6 +15,7 @@ class DigitalIo;
 class Composer;
 class ConfigReplyView;
 class IoReplyView;
+class LinkStatistics;
 class Connection;
 class Credentials;
 class DeviceSession;
@@ -24,7 +25,9 @@ class ReceiveHandler;
 class ScanPage;
 class SerialSettings;
 class TrafficLog;
+class TrafficRecorder;
 class Transmitter;
+class WindowMenu;
 
 // The one window of the tool: its pages, the traffic log below them, and the subsystems that
 // handle their controls.
@@ -46,6 +49,9 @@ public:
     AnalogSequences& analogSequences() { return *analogSequences_; }
     SequenceSteps& sequenceSteps() { return steps_; }
     ScanPage& scanPage() { return *scanPage_; }
+    TrafficRecorder& trafficRecorder() { return *recorder_; }
+    LinkStatistics& linkStatistics() { return *linkStatistics_; }
+    WindowMenu& windowMenu() { return *menu_; }
 
 private:
     void buildWindow();
@@ -54,6 +60,8 @@ private:
     void connectSubsystems();
     void loadKeys();
     void addScanPage();
+    // The menu bar, the traffic recorder and the link's counters in the status bar.
+    void addMenuAndRecorder();
     // Start-up: CRC tables, port list, default selections; sends nothing, starts no timer.
     void Form_Load();
 
@@ -78,4 +86,7 @@ private:
     AutomaticTest* automaticTest_ = nullptr;
     AnalogSequences* analogSequences_ = nullptr;
     ScanPage* scanPage_ = nullptr;
+    TrafficRecorder* recorder_ = nullptr;
+    LinkStatistics* linkStatistics_ = nullptr;
+    WindowMenu* menu_ = nullptr;
 };
