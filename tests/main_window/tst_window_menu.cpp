@@ -2,6 +2,7 @@
 #include "devsim_window.h"
 #include "link/link_statistics.h"
 #include "main_window/window_menu.h"
+#include "recorder/traffic_recorder.h"
 
 #include <QAction>
 #include <QFile>
@@ -23,6 +24,7 @@ private slots:
     void cleanup();
     void menuOffersItsActions_data();
     void menuOffersItsActions();
+    void recordKeyStopsTheRecording();
     void savedLogKeepsWhatDisconnectCleared();
     void aboutLeavesTheWindowUsable();
     void linkStatisticsFollowTheTrafficUntilReset();
@@ -69,6 +71,18 @@ void WindowMenuTest::menuOffersItsActions() {
         return m->text() == menu && m->menu()->actions().contains(found);
     });
     QVERIFY(holder != menus.end());
+}
+
+void WindowMenuTest::recordKeyStopsTheRecording() {
+    MainWindow& window = driver_->window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTemporaryDir folder;
+    QVERIFY(window.trafficRecorder().start(folder.filePath(QStringLiteral("recording.txt"))));
+    // Record and Stop share the key; only the enabled one takes it.
+    QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(!window.trafficRecorder().isRecording());
 }
 
 void WindowMenuTest::savedLogKeepsWhatDisconnectCleared() {
