@@ -1,28 +1,8 @@
 #include "cli/failure_text.h"
 
 #include "frame/hex_text.h"
+#include "frame/modbus_exceptions.h"
 #include "link/tcp_address.h"
-
-namespace {
-
-QString exceptionName(quint8 code) {
-    switch (code) {
-    case 0x01:
-        return QStringLiteral(" (illegal function)");
-    case 0x02:
-        return QStringLiteral(" (illegal data address)");
-    case 0x03:
-        return QStringLiteral(" (illegal data value)");
-    case 0x04:
-        return QStringLiteral(" (server device failure)");
-    case 0x06:
-        return QStringLiteral(" (server device busy)");
-    default:
-        return {};
-    }
-}
-
-} // namespace
 
 Failure exchangeFailure(const Exchange& exchange, int replyTimeoutMs, const QString& portError) {
     using Outcome = DeviceSession::Outcome;
@@ -36,10 +16,10 @@ Failure exchangeFailure(const Exchange& exchange, int replyTimeoutMs, const QStr
                     .arg(replyTimeoutMs),
                 ExitStatus::NoAnswer};
     case Outcome::Exception: {
-        const quint8 code = exchange.reply.size() > 2 ? quint8(exchange.reply[2]) : 0;
-        return {QStringLiteral("%1 answered %2 with exception %3%4")
-                    .arg(device, name, hex_text::byteText(code), exceptionName(code)),
-                ExitStatus::NoAnswer};
+        return {
+            QStringLiteral("%1 answered %2 with exception %3")
+                .arg(device, name, modbus::exceptionText(modbus::exceptionCode(exchange.reply))),
+            ExitStatus::NoAnswer};
     }
     case Outcome::Garbled:
         return {

@@ -52,7 +52,7 @@ constexpr std::array<Register, 34> kRegisters = {{
     {0x0248, "Read bridge table", "Write bridge table"},
 }};
 
-constexpr quint16 kFirstOutputCoil = 0x0020;
+constexpr quint16 kFirstOutputCoil = kDigitalOutputsRegister;
 constexpr quint16 kOutputCoils = 8;
 constexpr quint16 kCoilOn = 0xFF00;
 
@@ -82,6 +82,16 @@ QString requestName(quint8 function, quint16 address, quint16 value) {
     return QStringLiteral("Function %1 at %2%3")
         .arg(hex_text::byteText(function), hex_text::byteText(quint8(address >> 8)),
              hex_text::byteText(quint8(address)));
+}
+
+QString analogInputName(quint16 address) {
+    // The analog reads are the table's "Read V_n" and "Read I_n".
+    const QLatin1String read("Read ");
+    const QString name = QLatin1String(knownName(modbus::kReadHoldingRegisters, address));
+    const QStringView channel = QStringView(name).mid(read.size());
+    if (name.startsWith(read) && (channel.startsWith(u"V_") || channel.startsWith(u"I_")))
+        return channel.toString();
+    return {};
 }
 
 bool isSecretRegister(quint16 address) {

@@ -11,6 +11,13 @@ namespace register_map {
 // not send itself.
 QString requestName(quint8 function, quint16 address, quint16 value);
 
+// The registers of the digital inputs and outputs, one bit per channel.
+inline constexpr quint16 kDigitalInputsRegister = 0x001C;
+inline constexpr quint16 kDigitalOutputsRegister = 0x0020;
+
+// The analog input that a read of `address` measures ("V_0", "I_7"), or an empty text.
+QString analogInputName(quint16 address);
+
 // Whether the register holds a LoRaWAN key (appKey, nwkSKey, appSKey).
 bool isSecretRegister(quint16 address);
 

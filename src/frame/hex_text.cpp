@@ -55,6 +55,17 @@ QString byteText(quint8 value) {
     return QString::number(value, 16).toUpper().rightJustified(2, u'0');
 }
 
+QString bytesText(QByteArrayView bytes, HiddenBytes hidden) {
+    QString text;
+    text.reserve(3 * bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (i > 0)
+            text += u' ';
+        text += hidden.contains(i) ? QStringLiteral("**") : byteText(quint8(bytes[i]));
+    }
+    return text;
+}
+
 QString upperHex(quint64 value) {
     return QString::number(value, 16).toUpper();
 }

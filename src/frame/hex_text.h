@@ -1,5 +1,8 @@
 #pragma once
 
+#include "frame/hidden_bytes.h"
+
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -25,6 +28,10 @@ std::optional<quint8> requestByte(QStringView text);
 
 // One byte as two uppercase hex digits: 10 gives "0A".
 QString byteText(quint8 value);
+
+// Bytes as the log shows them: two uppercase digits each, blank-separated, "**" for a hidden
+// one ("01 03 ** **").
+QString bytesText(QByteArrayView bytes, HiddenBytes hidden = {});
 
 // Uppercase hex without leading zeros: 0 gives "0", 2560 gives "A00".
 QString upperHex(quint64 value);

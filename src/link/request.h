@@ -3,7 +3,9 @@
 #include "frame/hidden_bytes.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <algorithm>
 
 // One request on the line: its bytes, how the log shows them, and what its reply is for.
 struct Request {
@@ -23,6 +25,11 @@ struct Request {
     }
     quint16 count() const {
         return frame.size() < 6 ? 0 : quint16(quint8(frame[4]) << 8 | quint8(frame[5]));
+    }
+    // The bytes that the log shows.
+    QByteArrayView loggedBytes() const {
+        const QByteArrayView bytes(frame);
+        return loggedSize < 0 ? bytes : bytes.first(std::min(loggedSize, bytes.size()));
     }
     // Device ID 00 is a broadcast: no device answers it.
     bool awaitsReply() const { return ascii || deviceId() != 0; }

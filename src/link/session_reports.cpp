@@ -1,6 +1,7 @@
 #include "link/session_reports.h"
 
 #include "frame/hex_text.h"
+#include "frame/modbus_exceptions.h"
 
 namespace session_reports {
 
@@ -41,7 +42,7 @@ QString outcomeReport(const Request& request, DeviceSession::Outcome outcome,
         return QStringLiteral("%1 answered %2").arg(Device(id), name);
     case Outcome::Exception:
         return QStringLiteral("%1 answered %2 with exception %3")
-            .arg(Device(id), name, hex_text::byteText(reply.size() > 2 ? quint8(reply[2]) : 0));
+            .arg(Device(id), name, modbus::exceptionText(modbus::exceptionCode(reply)));
     case Outcome::Garbled:
         return QStringLiteral("%1's reply to %2 was garbled (bad CRC or cut short); nothing was "
                               "decoded")

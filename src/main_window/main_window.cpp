@@ -13,8 +13,11 @@
 #include "io_panel/digital_io.h"
 #include "link/comm_port.h"
 #include "link/device_session.h"
+#include "link/link_statistics.h"
 #include "main_window/control_groups.h"
 #include "main_window/pages.h"
+#include "main_window/window_menu.h"
+#include "recorder/traffic_recorder.h"
 #include "replies/config_reply_view.h"
 #include "replies/io_reply_view.h"
 #include "replies/receive_handler.h"
@@ -24,6 +27,7 @@
 #include "serial/session_status.h"
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
+#include "statistics/link_statistics_label.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +70,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connectSubsystems();
     addScanPage();
     addBatchPage();
+    addMenuAndRecorder();
 
     loadKeys();
     Form_Load();
@@ -117,6 +122,14 @@ void MainWindow::addBatchPage() {
         if (ui_.MSComm1->portOpen())
             ui_.statusBar->showMessage(result + QStringLiteral("; the window reconnected"));
     });
+void MainWindow::addMenuAndRecorder() {
+    recorder_ = new TrafficRecorder(ui_.statusBar, this);
+    connect(session_, &DeviceSession::sent, recorder_, &TrafficRecorder::recordRequest);
+    connect(receiveHandler_, &ReceiveHandler::replyLogged, recorder_,
+            &TrafficRecorder::recordReply);
+    menu_ = new WindowMenu(*this, *log_, *recorder_);
+    linkStatistics_ = new LinkStatistics(*session_, this);
+    ui_.statusBar->addPermanentWidget(new LinkStatisticsLabel(*linkStatistics_));
 }
 
 void MainWindow::connectSubsystems() {

@@ -16,6 +16,7 @@ class DigitalIo;
 class Composer;
 class ConfigReplyView;
 class IoReplyView;
+class LinkStatistics;
 class Connection;
 class Credentials;
 class DeviceSession;
@@ -25,7 +26,9 @@ class ReceiveHandler;
 class ScanPage;
 class SerialSettings;
 class TrafficLog;
+class TrafficRecorder;
 class Transmitter;
+class WindowMenu;
 
 // The one window of the tool: its pages, the traffic log below them, and the subsystems that
 // handle their controls.
@@ -48,6 +51,9 @@ public:
     SequenceSteps& sequenceSteps() { return steps_; }
     ScanPage& scanPage() { return *scanPage_; }
     BatchPage& batchPage() { return *batchPage_; }
+    TrafficRecorder& trafficRecorder() { return *recorder_; }
+    LinkStatistics& linkStatistics() { return *linkStatistics_; }
+    WindowMenu& windowMenu() { return *menu_; }
 
 private:
     void buildWindow();
@@ -57,6 +63,8 @@ private:
     void loadKeys();
     void addScanPage();
     void addBatchPage();
+    // The menu bar, the traffic recorder and the link's counters in the status bar.
+    void addMenuAndRecorder();
     // Start-up: CRC tables, port list, default selections; sends nothing, starts no timer.
     void Form_Load();
 
@@ -84,4 +92,7 @@ private:
     BatchPage* batchPage_ = nullptr;
     // The window was connected when the batch page took the port, and reconnects after it.
     bool reconnectAfterBatch_ = false;
+    TrafficRecorder* recorder_ = nullptr;
+    LinkStatistics* linkStatistics_ = nullptr;
+    WindowMenu* menu_ = nullptr;
 };

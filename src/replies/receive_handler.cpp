@@ -57,8 +57,9 @@ void ReceiveHandler::showReply(const QByteArray& reply, const DeviceSession::Rec
     rxChunk_ = reply;
     const Request* request = received.request ? &*received.request : nullptr;
     const bool answer = received.verdict == ReplyVerdict::Answer;
-    log_.logFrame(QStringLiteral(" receive "), rxChunk_,
-                  hiddenKeyBytes(answer ? request : nullptr));
+    const HiddenBytes hidden = hiddenKeyBytes(answer ? request : nullptr);
+    log_.logFrame(QStringLiteral(" receive "), rxChunk_, hidden);
+    emit replyLogged(rxChunk_, hidden, received);
 
     if (!endsWait(received.verdict)) {
         ui_.statusBar->showMessage(

@@ -46,6 +46,9 @@ public:
     void showReply(const QByteArray& reply, const DeviceSession::Received& judged);
 
 signals:
+    // A reply as it went into the log: `hidden` are the bytes that the log masked.
+    void replyLogged(const QByteArray& reply, HiddenBytes hidden,
+                     const DeviceSession::Received& judged);
     // A credential read's answer: the node's value as uppercase hex digits.
     void credentialAnswered(const CredentialRow& row, const QString& digits);
     void nodeParametersAnswered(const config_decoders::NodeParameters& parameters);

@@ -14,10 +14,8 @@ SessionStatus::SessionStatus(DeviceSession& session, CommPort& port, TrafficLog&
 }
 
 void SessionStatus::sent(const Request& request) {
-    const QByteArrayView frame(request.frame);
-    const qsizetype shown = request.loggedSize < 0 ? frame.size() : request.loggedSize;
-    if (shown > 0)
-        log_.logFrame(QStringLiteral(" send "), frame.first(shown), request.hidden);
+    if (const QByteArrayView shown = request.loggedBytes(); !shown.isEmpty())
+        log_.logFrame(QStringLiteral(" send "), shown, request.hidden);
     statusBar_->showMessage(session_reports::sentReport(request));
 }
 

@@ -25,12 +25,8 @@ void TrafficLog::MakeTimestamp() {
 void TrafficLog::logFrame(const QString& marker, QByteArrayView bytes, HiddenBytes hidden) {
     MakeTimestamp();
     QString line = timestampText + marker;
-    line.reserve(line.size() + 3 * bytes.size() + 2);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const QString echoText = u' ' + (hidden.contains(i) ? QStringLiteral("**")
-                                                            : hex_text::byteText(quint8(bytes[i])));
-        line += echoText;
-    }
+    if (!bytes.isEmpty())
+        line += u' ' + hex_text::bytesText(bytes, hidden);
     entry_->setText(line + QStringLiteral("\r\n"));
     prepend(line);
 }
@@ -38,6 +34,7 @@ void TrafficLog::logFrame(const QString& marker, QByteArrayView bytes, HiddenByt
 void TrafficLog::replaceHistory(const QString& text) {
     MakeTimestamp();
     history_->setPlainText(timestampText + text);
+    everyLine_.append(timestampText + text);
 }
 
 void TrafficLog::prependLine(const QString& text) {
@@ -50,6 +47,7 @@ void TrafficLog::clear() {
 }
 
 void TrafficLog::prepend(const QString& line) {
+    everyLine_.append(line);
     QTextDocument* document = history_->document();
     QTextCursor cursor(document->firstBlock());
     cursor.insertText(document->isEmpty() ? line : line + u'\n');

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/hidden_bytes.h"
+#include "serial/traffic_history.h"
 
 #include <QByteArrayView>
 #include <QDateTime>
@@ -39,10 +40,15 @@ public:
 
     void clear();
 
+    // Writes every line logged since the program started, oldest first, to `path`, cleared
+    // ones included. Returns an empty text when done, otherwise why not.
+    QString saveHistory(const QString& path) { return everyLine_.saveTo(path); }
+
 private:
     void prepend(const QString& line);
     void dropOldestBeyondLimit();
 
     QPlainTextEdit* history_;
     QLineEdit* entry_;
+    TrafficHistory everyLine_;
 };
