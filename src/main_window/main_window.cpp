@@ -122,6 +122,8 @@ void MainWindow::addBatchPage() {
         if (ui_.MSComm1->portOpen())
             ui_.statusBar->showMessage(result + QStringLiteral("; the window reconnected"));
     });
+}
+
 void MainWindow::addMenuAndRecorder() {
     recorder_ = new TrafficRecorder(ui_.statusBar, this);
     connect(session_, &DeviceSession::sent, recorder_, &TrafficRecorder::recordRequest);
