@@ -1,5 +1,6 @@
 #include "main_window/controls.h"
 #include "main_window/pages.h"
+#include "main_window/whole_lines_log.h"
 #include "main_window/widget_factory.h"
 
 #include <QFontDatabase>
@@ -19,7 +20,7 @@ QWidget* buildLogPanel(Controls& ui) {
     ui.Label24 = label(panel, "Label24", QStringLiteral("Value"));
     ui.Text23 = textBox(panel, "Text23", QStringLiteral("00000"));
 
-    ui.Text1 = new QPlainTextEdit(panel);
+    ui.Text1 = new WholeLinesLog(panel);
     ui.Text1->setObjectName(QStringLiteral("Text1"));
     ui.Text1->setReadOnly(true);
     ui.Text1->setLineWrapMode(QPlainTextEdit::NoWrap);

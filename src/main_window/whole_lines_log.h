@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+// A read-only text box that shows whole lines only: the strip below the last line that fits is
+// left empty instead of showing half a line, at any height the splitter gives it.
+class WholeLinesLog : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+    int lineHeight() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitWholeLines();
+
+    int bottomStrip_ = 0;
+};
