@@ -274,7 +274,8 @@ QWidget* buildIoPage(Controls& ui) {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(page);
-    scroll->setMinimumWidth(page->minimumSizeHint().width() +
+    // As wide as the controls want: only the height scrolls.
+    scroll->setMinimumWidth(page->sizeHint().width() +
                             scroll->verticalScrollBar()->sizeHint().width());
     return scroll;
 }

@@ -27,7 +27,6 @@ QWidget* buildLogPanel(Controls& ui) {
     ui.Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ui.Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ui.Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    ui.Text1->setMinimumHeight(140);
 
     hideAndDisable({ui.Label23, ui.Label24, ui.Text23});
     ui.Text5->setHidden(true);

@@ -155,6 +155,7 @@ void MainWindow::buildWindow() {
     splitter->addWidget(buildLogPanel(ui_));
     splitter->setStretchFactor(1, 1);
     auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 0);
     layout->addWidget(splitter);
     setCentralWidget(central);
     ui_.statusBar = statusBar();

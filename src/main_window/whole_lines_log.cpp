@@ -1,12 +1,36 @@
 #include "main_window/whole_lines_log.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
 #include <QTextBlock>
 
 int WholeLinesLog::lineHeight() const {
     const QTextBlock first = document()->firstBlock();
     const int laidOut = int(document()->documentLayout()->blockBoundingRect(first).height());
     return laidOut > 0 ? laidOut : fontMetrics().lineSpacing();
+}
+
+namespace {
+
+constexpr int kLinesShown = 5;
+constexpr int kLeastLines = 3;
+
+} // namespace
+
+int WholeLinesLog::heightFor(int lines) const {
+    const int scrollBar = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                              ? 0
+                              : horizontalScrollBar()->sizeHint().height();
+    return 2 * frameWidth() + 2 * int(document()->documentMargin()) + lines * lineHeight() +
+           scrollBar;
+}
+
+QSize WholeLinesLog::sizeHint() const {
+    return {QPlainTextEdit::sizeHint().width(), heightFor(kLinesShown)};
+}
+
+QSize WholeLinesLog::minimumSizeHint() const {
+    return {QPlainTextEdit::minimumSizeHint().width(), heightFor(kLeastLines)};
 }
 
 void WholeLinesLog::resizeEvent(QResizeEvent* event) {

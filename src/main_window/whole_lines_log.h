@@ -10,12 +10,17 @@ public:
     using QPlainTextEdit::QPlainTextEdit;
 
     int lineHeight() const;
+    // A few lines by default and fewer at the least, so that the pages keep the height of a
+    // laptop screen; the splitter gives the log more.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    int heightFor(int lines) const;
     void fitWholeLines();
 
     int bottomStrip_ = 0;

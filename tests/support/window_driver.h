@@ -21,9 +21,15 @@ public:
     ~ComEnvironment();
 };
 
+// Empties the settings store, so that a window starts as on its first run, whatever a window
+// before it in the same test remembered.
+struct FirstRun {
+    FirstRun();
+};
+
 // A window driven by its controls' names, as a technician would: set texts, click buttons, read
-// what the window shows.
-class WindowDriver {
+// what the window shows. It starts as on the first run.
+class WindowDriver : private FirstRun {
 public:
     MainWindow window;
 
