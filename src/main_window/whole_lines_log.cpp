@@ -1,13 +1,19 @@
 #include "main_window/whole_lines_log.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
-#include <QTextBlock>
+#include <QTextLayout>
+#include <QtMath>
+#include <cmath>
 
-int WholeLinesLog::lineHeight() const {
-    const QTextBlock first = document()->firstBlock();
-    const int laidOut = int(document()->documentLayout()->blockBoundingRect(first).height());
-    return laidOut > 0 ? laidOut : fontMetrics().lineSpacing();
+qreal WholeLinesLog::lineHeight() const {
+    // One line laid out as the box lays out each of its lines (leading included); the box's own
+    // first block may still be laid out in an earlier font.
+    QTextLayout layout(QStringLiteral("0"), document()->defaultFont());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLeadingIncluded(true);
+    layout.endLayout();
+    return line.height();
 }
 
 namespace {
@@ -21,7 +27,7 @@ int WholeLinesLog::heightFor(int lines) const {
     const int scrollBar = horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
                               ? 0
                               : horizontalScrollBar()->sizeHint().height();
-    return 2 * frameWidth() + 2 * int(document()->documentMargin()) + lines * lineHeight() +
+    return 2 * frameWidth() + 2 * int(document()->documentMargin()) + qCeil(lines * lineHeight()) +
            scrollBar;
 }
 
@@ -47,8 +53,9 @@ void WholeLinesLog::changeEvent(QEvent* event) {
 void WholeLinesLog::fitWholeLines() {
     // The lines start below the document's margin; what is left under the last whole one goes.
     const int height = viewport()->height() + bottomStrip_;
-    const int text = height - int(document()->documentMargin());
-    const int strip = text > 0 ? text % lineHeight() : 0;
+    const qreal text = height - document()->documentMargin();
+    const int strip =
+        text > 0 ? int(text - qCeil(std::floor(text / lineHeight()) * lineHeight())) : 0;
     if (strip == bottomStrip_)
         return;
     bottomStrip_ = strip;

@@ -9,7 +9,8 @@ class WholeLinesLog : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
 
-    int lineHeight() const;
+    // The height of one line of the log, as the box lays it out.
+    qreal lineHeight() const;
     // A few lines by default and fewer at the least, so that the pages keep the height of a
     // laptop screen; the splitter gives the log more.
     QSize sizeHint() const override;
