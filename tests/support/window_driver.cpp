@@ -27,8 +27,9 @@ ComEnvironment::~ComEnvironment() {
         qunsetenv(("TARVEX_COM" + QByteArray::number(n)).constData());
 }
 
-FirstRun::FirstRun() {
-    QSettings().clear();
+StartSettings::StartSettings(Start start) {
+    if (start == Start::FirstRun)
+        QSettings().clear();
 }
 
 QString WindowDriver::text(const QString& name) {
