@@ -10,6 +10,7 @@
 #include "serial/traffic_log.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -30,13 +31,19 @@ Connection::Connection(const ConnectionControls& controls, TrafficLog& log, QObj
 }
 
 QList<Connection::PortEntry> Connection::listedPorts() const {
-    // The open port stays listed although the probe cannot open it a second time.
+    // The open port, and the chosen one (a scan may hold it), stay listed while their device
+    // exists, although the probe cannot open them a second time.
     const CommPort& port = *ui_.MSComm1;
     const int openNumber = port.portOpen() && !port.isTcp() ? port.commPort() : 0;
+    const int chosenNumber = selectedPortNumber().value_or(0);
+    const auto held = [&](int n) {
+        return (n == openNumber || n == chosenNumber) &&
+               QFileInfo::exists(com_ports::devicePath(n));
+    };
     const QList<QSerialPortInfo> system = QSerialPortInfo::availablePorts();
     QList<PortEntry> entries;
     for (int n = com_ports::kFirst; n <= com_ports::kLast; ++n) {
-        if (n != openNumber && !com_ports::IsComPortAvailable(n))
+        if (!held(n) && !com_ports::IsComPortAvailable(n))
             continue;
         const AdapterInfo adapter = adapter_info::lookUp(com_ports::devicePath(n), system);
         entries.append({QStringLiteral("COM%1").arg(n), n, adapter_text::toolTip(adapter)});
