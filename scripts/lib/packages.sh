@@ -20,9 +20,10 @@ install_packages() {
 
 # The Debian packages the scripts install, all listed here.
 # What configuring and building the tool needs; the tests' support (configured too, as
-# BUILD_TESTING is on unless turned off) finds libmodbus through pkg-config.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev libmodbus-dev
-    libqrencode-dev)
+# BUILD_TESTING is on unless turned off) finds libmodbus through pkg-config. CMake finds Qt
+# Charts only with the OpenGL development files beside it.
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-charts-dev
+                libqt6opengl6-dev libmodbus-dev libqrencode-dev)
 # What the tests talk through besides: socat stands in for a serial-to-Ethernet gateway; zbarimg
 # reads the labels' QR codes back.
 TEST_PACKAGES=(socat zbar-tools)

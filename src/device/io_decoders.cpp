@@ -2,9 +2,13 @@
 
 namespace io_decoders {
 
+double analogValue(quint16 value) {
+    return double(qint16(value)) / 1000.0;
+}
+
 QString analogText(quint16 value, const QLocale& locale) {
     // Ten significant digits: never an exponent, never trailing zeros for these values.
-    return locale.toString(double(qint16(value)) / 1000.0, 'g', 10);
+    return locale.toString(analogValue(value), 'g', 10);
 }
 
 QList<quint16> registers(QByteArrayView reply) {

@@ -1,5 +1,6 @@
 #include "link/com_ports.h"
 
+#include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QtGlobal>
 #include <algorithm>
@@ -44,9 +45,27 @@ QString devicePath(int number) {
 #endif
 }
 
+QStringList deviceFolders() {
+#ifdef Q_OS_WIN
+    return {};
+#else
+    if (!environmentDefinesPorts())
+        return {QStringLiteral("/dev")};
+    QStringList folders;
+    for (int n = kFirst; n <= kLast; ++n) {
+        const QString path = qEnvironmentVariable(environmentName(n).constData());
+        // The link's own folder, not its target's: a symlink made again is seen there.
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!path.isEmpty() && !folders.contains(folder))
+            folders.append(folder);
+    }
+    return folders;
+#endif
+}
+
 bool IsComPortAvailable(int number) {
     const QString path = devicePath(number);
-    return !path.isEmpty() && canOpenDevice(path);
+    return !path.isEmpty() && probeDevice(path) != DeviceAccess::Unavailable;
 }
 
 } // namespace com_ports

@@ -1,16 +1,17 @@
 #include "link/com_ports.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace com_ports {
 
-bool canOpenDevice(const QString& path) {
+DeviceAccess probeDevice(const QString& path) {
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-        return false;
+        return errno == EACCES || errno == EPERM ? DeviceAccess::Denied : DeviceAccess::Unavailable;
     ::close(fd);
-    return true;
+    return DeviceAccess::Opens;
 }
 
 } // namespace com_ports

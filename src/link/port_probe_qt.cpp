@@ -4,13 +4,15 @@
 
 namespace com_ports {
 
-// Where there is no plain open(), the serial port class itself is the probe.
-bool canOpenDevice(const QString& path) {
+// Where there is no plain open(), the serial port class itself is the probe. Windows reports a
+// port that another program holds as access denied, so a failed open is no permission matter
+// here.
+DeviceAccess probeDevice(const QString& path) {
     QSerialPort port(path);
     if (!port.open(QIODevice::ReadWrite))
-        return false;
+        return DeviceAccess::Unavailable;
     port.close();
-    return true;
+    return DeviceAccess::Opens;
 }
 
 } // namespace com_ports

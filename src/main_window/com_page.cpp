@@ -2,6 +2,7 @@
 #include "main_window/pages.h"
 #include "main_window/widget_factory.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,6 +39,8 @@ QGroupBox* buildPortFrame(QWidget* page, Controls& ui) {
     ui.Label7 = label(f, "Label7", QStringLiteral("Device ID(01~F7)"));
     ui.Text8 = textBox(f, "Text8", QStringLiteral("01"));
     ui.Command1 = button(f, "Command1", QStringLiteral("Connect"));
+    ui.autoReconnect = new QCheckBox(QStringLiteral("Reconnect when the adapter returns"), f);
+    ui.autoReconnect->setObjectName(QStringLiteral("autoReconnect"));
     fitDigits(ui.Text8, 4);
     disable({ui.Combo3});
 
@@ -49,6 +52,7 @@ QGroupBox* buildPortFrame(QWidget* page, Controls& ui) {
                                             {ui.Label5, ui.Combo5},
                                             {ui.Label7, ui.Text8}});
     grid->addWidget(ui.Command1, row, 0, 1, 2);
+    grid->addWidget(ui.autoReconnect, row + 1, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     return f;
 }

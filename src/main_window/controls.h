@@ -4,6 +4,7 @@
 
 class CommPort;
 class Lamp;
+class AnalogChart;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -41,6 +42,7 @@ struct Controls {
               *Combo5 = nullptr;
     QPushButton* Command1 = nullptr;
     QLineEdit* Text8 = nullptr;
+    QCheckBox* autoReconnect = nullptr; // "Reconnect when the adapter returns"
 
     // Page "COM": the manual frame composer.
     QGroupBox* Frame2 = nullptr;
@@ -136,4 +138,7 @@ struct Controls {
     QPushButton *Command65 = nullptr, *Command64 = nullptr, *Command66 = nullptr,
                 *Command67 = nullptr;
     QPushButton *Command7 = nullptr, *Command68 = nullptr, *Command83 = nullptr;
+
+    // Page "I/O": the analog inputs against time.
+    AnalogChart* analogChart = nullptr;
 };

@@ -1,3 +1,4 @@
+#include "io_chart/analog_chart.h"
 #include "main_window/controls.h"
 #include "main_window/lamp.h"
 #include "main_window/pages.h"
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace widget_factory;
@@ -261,6 +264,18 @@ QWidget* buildIoPage(Controls& ui) {
     layout->addLayout(buildAnalogInputs(page, ui));
     layout->addLayout(buildAnalogOutputs(page, ui));
     layout->addLayout(buildSequenceButtons(page, ui));
-    layout->addStretch(1);
-    return page;
+    // The chart below the controls, which stay where they were: the page scrolls to reach it
+    // when the window is low.
+    ui.analogChart = new AnalogChart(page);
+    layout->addWidget(ui.analogChart, 1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(page);
+    // As wide as the controls want: only the height scrolls.
+    scroll->setMinimumWidth(page->sizeHint().width() +
+                            scroll->verticalScrollBar()->sizeHint().width());
+    return scroll;
 }

@@ -1,5 +1,6 @@
 #include "main_window/controls.h"
 #include "main_window/pages.h"
+#include "main_window/whole_lines_log.h"
 #include "main_window/widget_factory.h"
 
 #include <QFontDatabase>
@@ -19,14 +20,13 @@ QWidget* buildLogPanel(Controls& ui) {
     ui.Label24 = label(panel, "Label24", QStringLiteral("Value"));
     ui.Text23 = textBox(panel, "Text23", QStringLiteral("00000"));
 
-    ui.Text1 = new QPlainTextEdit(panel);
+    ui.Text1 = new WholeLinesLog(panel);
     ui.Text1->setObjectName(QStringLiteral("Text1"));
     ui.Text1->setReadOnly(true);
     ui.Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     ui.Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ui.Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ui.Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    ui.Text1->setMinimumHeight(140);
 
     hideAndDisable({ui.Label23, ui.Label24, ui.Text23});
     ui.Text5->setHidden(true);

@@ -7,6 +7,7 @@
 #include "device_config/key_defaults.h"
 #include "device_config/node_parameters.h"
 #include "device_config/serial_settings.h"
+#include "io_chart/analog_chart.h"
 #include "io_panel/analog_inputs.h"
 #include "io_panel/analog_outputs.h"
 #include "io_panel/analog_sequences.h"
@@ -17,6 +18,7 @@
 #include "main_window/control_groups.h"
 #include "main_window/pages.h"
 #include "main_window/window_menu.h"
+#include "port_list/auto_reconnect.h"
 #include "recorder/traffic_recorder.h"
 #include "replies/config_reply_view.h"
 #include "replies/io_reply_view.h"
@@ -24,6 +26,7 @@
 #include "scan_page/scan_page.h"
 #include "serial/composer.h"
 #include "serial/connection.h"
+#include "serial/remembered_connection.h"
 #include "serial/session_status.h"
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
@@ -31,6 +34,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -50,6 +54,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     new SessionStatus(*session_, *ui_.MSComm1, *log_, ui_.statusBar, this);
     tx_ = std::make_unique<Transmitter>(transmitterControls(ui_), *session_);
     connection_ = new Connection(connectionControls(ui_), *log_, this);
+    new AutoReconnect(ui_.autoReconnect, ui_.statusBar, *ui_.MSComm1, *connection_, this);
+    auto* remembered = new RememberedConnection(connectionControls(ui_), *connection_, this);
     composer_ = new Composer(composerControls(ui_), *tx_, this);
     deviceIdentity_ = new DeviceIdentity(deviceIdentityControls(ui_), *tx_, this);
     serialSettings_ = new SerialSettings(serialSettingsControls(ui_), *tx_, *log_, this);
@@ -74,6 +80,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 
     loadKeys();
     Form_Load();
+    remembered->restore();
 }
 
 void MainWindow::loadKeys() {
@@ -168,6 +175,9 @@ void MainWindow::connectSubsystems() {
     connect(receiveHandler_, &ReceiveHandler::bridgeTableAnswered, configReplyView_,
             &ConfigReplyView::showBridgeTable);
     connect(receiveHandler_, &ReceiveHandler::registerAnswered, ioReplyView_, &IoReplyView::show);
+    connect(ioReplyView_, &IoReplyView::analogShown, ui_.analogChart, &AnalogChart::addValue);
+    connect(ui_.analogChart, &AnalogChart::reported, this,
+            [this](const QString& message) { ui_.statusBar->showMessage(message); });
 }
 
 void MainWindow::buildWindow() {
@@ -180,9 +190,16 @@ void MainWindow::buildWindow() {
     ui_.SSTab1->addTab(buildIoPage(ui_), QStringLiteral("I/O"));
     ui_.SSTab1->setCurrentIndex(0);
 
+    // The technician moves the border between the pages and the log.
+    auto* splitter = new QSplitter(Qt::Vertical, central);
+    splitter->setObjectName(QStringLiteral("pagesAndLog"));
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(ui_.SSTab1);
+    splitter->addWidget(buildLogPanel(ui_));
+    splitter->setStretchFactor(1, 1);
     auto* layout = new QVBoxLayout(central);
-    layout->addWidget(ui_.SSTab1);
-    layout->addWidget(buildLogPanel(ui_), 1);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->addWidget(splitter);
     setCentralWidget(central);
     ui_.statusBar = statusBar();
 }

@@ -7,15 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-void showAnalog(QLineEdit* box, quint16 value) {
-    box->clear();
-    box->setText(io_decoders::analogText(value));
-}
-
-} // namespace
-
 IoReplyView::IoReplyView(const IoReplyControls& controls, QObject* parent)
     : QObject(parent), ui_(controls) {}
 
@@ -32,8 +23,16 @@ void IoReplyView::showFourRegisters(const std::array<std::size_t, 4>& channels,
     const QList<quint16> values = io_decoders::registers(reply);
     for (qsizetype r = 0; r < std::min<qsizetype>(4, values.size()); ++r) {
         ui_.Text23->setText(QString::number(values[r]));
-        showAnalog(ui_.analogBoxes[channels[std::size_t(r)]], sharedValue());
+        showAnalog(channels[std::size_t(r)]);
     }
+}
+
+void IoReplyView::showAnalog(std::size_t channel) {
+    const quint16 value = sharedValue();
+    QLineEdit* box = ui_.analogBoxes[channel];
+    box->clear();
+    box->setText(io_decoders::analogText(value));
+    emit analogShown(channel, io_decoders::analogValue(value));
 }
 
 void IoReplyView::showInputs() {
@@ -55,7 +54,7 @@ void IoReplyView::showOutputs() {
 
 bool IoReplyView::show(qint16 code, const QByteArray& reply) {
     if (const AnalogChannel* channel = analogRead(code)) {
-        showAnalog(ui_.analogBoxes[analogIndex(*channel)], sharedValue());
+        showAnalog(analogIndex(*channel));
         return true;
     }
     switch (code) {

@@ -28,7 +28,12 @@ public:
     // returns whether it was.
     bool show(qint16 code, const QByteArray& reply);
 
+signals:
+    // An analog channel's value went into its box (channel: its position in kAnalogChannels).
+    void analogShown(std::size_t channel, double value);
+
 private:
+    void showAnalog(std::size_t channel);
     quint16 sharedValue() const;
     void showFourRegisters(const std::array<std::size_t, 4>& channels, QByteArrayView reply);
     void showInputs();

@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +32,10 @@ QListWidget* checkList(const char* name, const QStringList& items, const QString
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(ticked.contains(text) ? Qt::Checked : Qt::Unchecked);
     }
+    // No taller than its items: the page then keeps the window within a laptop screen.
+    list->setMaximumHeight(
+        std::max(list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth(),
+                 list->minimumSizeHint().height()));
     return list;
 }
 

@@ -3,11 +3,14 @@
 #include "frame/hex_text.h"
 #include "link/com_ports.h"
 #include "link/comm_port.h"
+#include "link/port_watcher.h"
 #include "link/tcp_address.h"
+#include "port_list/adapter_text.h"
 #include "scan/bus_scan.h"
 #include "serial/traffic_log.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -20,15 +23,58 @@ Connection::Connection(const ConnectionControls& controls, TrafficLog& log, QObj
     connect(ui_.MSComm1, &CommPort::portLost, this, &Connection::portLost);
     connect(ui_.MSComm1, &CommPort::portOpened, this, &Connection::portOpened);
     connect(ui_.MSComm1, &CommPort::openFailed, this, &Connection::openFailed);
+    watcher_ = new PortWatcher(this);
+    connect(watcher_, &PortWatcher::portsChanged, this, [this] {
+        refreshPortList();
+        emit portsChanged();
+    });
+}
+
+QList<Connection::PortEntry> Connection::listedPorts() const {
+    // The open port, and the chosen one (a scan may hold it), stay listed while their device
+    // exists, although the probe cannot open them a second time.
+    const CommPort& port = *ui_.MSComm1;
+    const int openNumber = port.portOpen() && !port.isTcp() ? port.commPort() : 0;
+    const int chosenNumber = selectedPortNumber().value_or(0);
+    const auto held = [&](int n) {
+        return (n == openNumber || n == chosenNumber) &&
+               QFileInfo::exists(com_ports::devicePath(n));
+    };
+    const QList<QSerialPortInfo> system = QSerialPortInfo::availablePorts();
+    QList<PortEntry> entries;
+    for (int n = com_ports::kFirst; n <= com_ports::kLast; ++n) {
+        if (!held(n) && !com_ports::IsComPortAvailable(n))
+            continue;
+        const AdapterInfo adapter = adapter_info::lookUp(com_ports::devicePath(n), system);
+        entries.append({QStringLiteral("COM%1").arg(n), n, adapter_text::toolTip(adapter)});
+    }
+    return entries;
 }
 
 void Connection::fillPortList() {
-    for (int n = com_ports::kFirst; n <= com_ports::kLast; ++n) {
-        if (!com_ports::IsComPortAvailable(n))
-            continue;
-        ui_.Combo9->addItem(QStringLiteral("COM%1").arg(n), n);
-        ui_.Combo9->setItemData(ui_.Combo9->count() - 1, com_ports::devicePath(n), Qt::ToolTipRole);
+    for (const PortEntry& entry : listedPorts()) {
+        ui_.Combo9->addItem(entry.name, entry.number);
+        ui_.Combo9->setItemData(ui_.Combo9->count() - 1, entry.toolTip, Qt::ToolTipRole);
     }
+}
+
+void Connection::refreshPortList() {
+    const QList<PortEntry> entries = listedPorts();
+    QList<PortEntry> shown;
+    for (int i = 0; i < ui_.Combo9->count(); ++i) {
+        shown.append({ui_.Combo9->itemText(i), ui_.Combo9->itemData(i).toInt(),
+                      ui_.Combo9->itemData(i, Qt::ToolTipRole).toString()});
+    }
+    if (entries == shown)
+        return;
+    // A port that went keeps its name in the box, and is chosen again when it comes back.
+    const QString text = ui_.Combo9->currentText();
+    ui_.Combo9->clear();
+    fillPortList();
+    const int index = ui_.Combo9->findText(text);
+    ui_.Combo9->setCurrentIndex(index);
+    if (index < 0)
+        ui_.Combo9->setEditText(text);
 }
 
 QString Connection::settingsText() const {
@@ -90,6 +136,10 @@ void Connection::connectPort() {
                                                   "type tcp://HOST:PORT; the port stays closed"));
         return;
     }
+    openChosenPort();
+}
+
+void Connection::openChosenPort() {
     ui_.Command1->setText(QStringLiteral("Disconnect"));
     if (ui_.MSComm1->setPortOpen(true)) {
         portOpened();
@@ -109,16 +159,31 @@ void Connection::portOpened() {
         ui_.statusBar->showMessage(QStringLiteral("%1 open; the line settings do not apply over "
                                                   "TCP: the gateway sets them")
                                        .arg(port.portName()));
+        connectedAdapter_ = {};
     } else {
-        ui_.statusBar->showMessage(QStringLiteral("%1 (%2) open at %3")
-                                       .arg(port.portName(), port.devicePath(), port.settings()));
+        connectedAdapter_ = adapter_info::lookUp(port.devicePath());
+        ui_.statusBar->showMessage(
+            QStringLiteral("Connected to %1 (%2) at %3")
+                .arg(port.portName(), adapter_text::summary(connectedAdapter_), port.settings()));
     }
+    emit connected();
 }
 
 void Connection::openFailed(const QString& reason) {
     ui_.Command1->setText(QStringLiteral("Connect"));
-    ui_.statusBar->showMessage(QStringLiteral("%1 not opened: %2; the port stays closed")
-                                   .arg(ui_.MSComm1->portName(), reason));
+    const CommPort& port = *ui_.MSComm1;
+#ifdef Q_OS_LINUX
+    // The serial port class reports a port locked by another program as a permission error
+    // too; only the device's own refusal is a matter of group membership.
+    if (!port.isTcp() && !port.devicePath().isEmpty() &&
+        com_ports::probeDevice(port.devicePath()) == com_ports::DeviceAccess::Denied) {
+        ui_.statusBar->showMessage(
+            adapter_text::permissionDenied(port.portName(), port.devicePath()));
+        return;
+    }
+#endif
+    ui_.statusBar->showMessage(
+        QStringLiteral("%1 not opened: %2; the port stays closed").arg(port.portName(), reason));
 }
 
 void Connection::portLost(const QString& reason) {
@@ -128,6 +193,19 @@ void Connection::portLost(const QString& reason) {
     log_.prependLine(QStringLiteral(" Disconnect"));
     ui_.statusBar->showMessage(QStringLiteral("%1 went away (%2); the port is closed")
                                    .arg(ui_.MSComm1->portName(), reason));
+    emit portWentAway();
+}
+
+bool Connection::reopen(int number, const QString& settings) {
+    if (ui_.MSComm1->portOpen() || ui_.MSComm1->opening())
+        return false;
+    const int index = ui_.Combo9->findData(number);
+    if (index >= 0)
+        ui_.Combo9->setCurrentIndex(index);
+    ui_.MSComm1->setSettings(settings);
+    ui_.MSComm1->setCommPort(number);
+    openChosenPort();
+    return ui_.MSComm1->portOpen();
 }
 
 void Connection::reconnectWith(const ConfirmedSettings& sent) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "link/adapter_info.h"
+
 #include <QObject>
 #include <array>
 #include <optional>
 
 class CommPort;
+class PortWatcher;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -40,9 +43,11 @@ class Connection : public QObject {
 public:
     Connection(const ConnectionControls& controls, TrafficLog& log, QObject* parent = nullptr);
 
-    // One entry "COMn" per available port among COM1..COM9, the port number as item data and the
-    // device path as tooltip.
+    // One entry "COMn" per available port among COM1..COM9 (the open one included), the port
+    // number as item data and the device path and its adapter as tooltip.
     void fillPortList();
+    // Adapters came or went: the list follows, keeping the chosen entry (or what the user typed).
+    void refreshPortList();
 
     // The settings text that the next open uses: baud, parity, data bits, stop bits.
     QString settingsText() const;
@@ -61,13 +66,33 @@ public:
     // Nothing happens when the port was closed meanwhile.
     void reconnectWith(const ConfirmedSettings& settings);
 
+    // Opens COMn again with these line settings, as Connect would; nothing happens while a port
+    // is open. Returns whether it is open now.
+    bool reopen(int number, const QString& settings);
+    // The adapter behind the port the last connect opened.
+    AdapterInfo connectedAdapter() const { return connectedAdapter_; }
+
 signals:
     // The port closed, by Disconnect or because it went away: nothing may go on driving the
     // device until the technician starts it again.
     void portClosed();
+    // The port opened, by Connect or a reconnect.
+    void connected();
+    // The open port went away (not a Disconnect).
+    void portWentAway();
+    // Adapters may have come or gone; the port list has followed.
+    void portsChanged();
 
 private:
+    struct PortEntry {
+        QString name;
+        int number;
+        QString toolTip;
+        bool operator==(const PortEntry&) const = default;
+    };
+    QList<PortEntry> listedPorts() const;
     void connectPort();
+    void openChosenPort();
     void portOpened();
     void openFailed(const QString& reason);
     void portLost(const QString& reason);
@@ -75,4 +100,6 @@ private:
 
     ConnectionControls ui_;
     TrafficLog& log_;
+    PortWatcher* watcher_ = nullptr;
+    AdapterInfo connectedAdapter_;
 };

@@ -379,6 +379,10 @@ void WindowDefaultsTest::everyControlIsNamedAsTheFormNamesIt() {
              << "SSTab1";
     for (int n = 1; n <= 16; ++n)
         expected << QStringLiteral("Shape%1").arg(n);
+    // The tool's own controls on the device's pages.
+    expected << "autoReconnect"
+             << "analogChartPause"
+             << "analogChartSave";
 
     // The tool's own pages after the device's four carry names of their own.
     auto* tabs = driver_->get<QTabWidget>(QStringLiteral("SSTab1"));

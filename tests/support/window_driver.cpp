@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QSettings>
 #include <QTest>
 
 ComEnvironment::ComEnvironment(const std::map<int, QString>& ports) {
@@ -24,6 +25,11 @@ ComEnvironment::ComEnvironment(const std::map<int, QString>& ports) {
 ComEnvironment::~ComEnvironment() {
     for (int n = com_ports::kFirst; n <= com_ports::kLast; ++n)
         qunsetenv(("TARVEX_COM" + QByteArray::number(n)).constData());
+}
+
+StartSettings::StartSettings(Start start) {
+    if (start == Start::FirstRun)
+        QSettings().clear();
 }
 
 QString WindowDriver::text(const QString& name) {

@@ -21,10 +21,20 @@ public:
     ~ComEnvironment();
 };
 
+// How a window starts: as on the first run (the settings store emptied, whatever a window before
+// it in the same test remembered), or with the store as the last window left it.
+enum class Start { FirstRun, AsLeft };
+
+struct StartSettings {
+    explicit StartSettings(Start start);
+};
+
 // A window driven by its controls' names, as a technician would: set texts, click buttons, read
 // what the window shows.
-class WindowDriver {
+class WindowDriver : private StartSettings {
 public:
+    explicit WindowDriver(Start start = Start::FirstRun) : StartSettings(start) {}
+
     MainWindow window;
 
     template <typename W = QWidget> W* get(const QString& name) {

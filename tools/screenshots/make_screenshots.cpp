@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,8 +24,11 @@ void click(MainWindow& window, const char* name) {
     QTest::qWait(150); // the device's reply arrives and is decoded
 }
 
+constexpr int kIoPage = 3;
 constexpr int kScanPage = 4;
 constexpr int kBatchPage = 5;
+// Tall enough for the I/O page's controls and the chart below them.
+constexpr int kIoPictureHeight = 1000;
 
 // A short scan at 115200 8N1 over the first IDs, which finds the simulated device.
 void scanTheFirstIds(MainWindow& window) {
@@ -78,6 +82,11 @@ int main(int argc, char* argv[]) {
           "Command9", "Command82", "Command55", "Command19", "Command11", "Command12", "Command15",
           "Command78", "Command73"})
         click(window, button);
+    // A few seconds of analog reads for the chart.
+    for (int round = 0; round < 10; ++round) {
+        for (const char* button : {"Command11", "Command12", "Command15", "Command78"})
+            click(window, button);
+    }
 
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     const char* const files[] = {"page-com.png", "page-tarvex.png", "page-modbus-lorawan.png",
@@ -89,6 +98,13 @@ int main(int argc, char* argv[]) {
             scanTheFirstIds(window);
         if (page == kBatchPage)
             programTheFirstNode(window, sheets);
+        window.resize(window.width(),
+                      page == kIoPage ? kIoPictureHeight : window.sizeHint().height());
+        if (page == kIoPage) {
+            // The pages take the height; the log keeps its few lines.
+            auto* splitter = window.findChild<QSplitter*>(QStringLiteral("pagesAndLog"));
+            splitter->setSizes({kIoPictureHeight, splitter->widget(1)->sizeHint().height()});
+        }
         QTest::qWait(100);
         const QString path = folder + u'/' + QLatin1String(files[page]);
         if (!window.grab().save(path)) {
