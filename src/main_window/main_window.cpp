@@ -24,6 +24,8 @@
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -69,12 +71,19 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 void MainWindow::loadKeys() {
-    const QString path = keyDefaultsPath();
-    if (!loadKeyDefaults(credentialBoxes(ui_), path)) {
+    const QStringList candidates = keyFileCandidates(QCoreApplication::applicationDirPath());
+    const QString path = findKeyFile(candidates);
+    if (loadKeyDefaults(credentialBoxes(ui_), path)) {
         ui_.statusBar->showMessage(
-            QStringLiteral("No key file at %1: the appKey, nwkSKey and appSKey boxes start empty")
-                .arg(path));
+            QStringLiteral("LoRaWAN keys from %1").arg(QDir::toNativeSeparators(path)));
+        return;
     }
+    QStringList places;
+    for (const QString& candidate : candidates)
+        places << QDir::toNativeSeparators(candidate);
+    ui_.statusBar->showMessage(
+        QStringLiteral("No key file at %1: the appKey, nwkSKey and appSKey boxes start empty")
+            .arg(places.join(QStringLiteral(", "))));
 }
 
 MainWindow::~MainWindow() = default;
