@@ -1,8 +1,18 @@
+#include "app_info.h"
 #include "main_window/main_window.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstring>
 
 int main(int argc, char* argv[]) {
+    // Answered before QApplication exists, which would need a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("tarvex %s\n", app_info::kVersion);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     MainWindow window;
     window.show();
