@@ -14,6 +14,8 @@ int main(int argc, char* argv[]) {
         }
     }
     QApplication app(argc, argv);
+    // Wayland and the desktop match the window to its entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(app_info::kAppId));
     MainWindow window;
     window.show();
     return app.exec();

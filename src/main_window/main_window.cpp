@@ -14,6 +14,7 @@
 #include "link/device_session.h"
 #include "main_window/control_groups.h"
 #include "main_window/pages.h"
+#include "main_window/window_icon.h"
 #include "replies/config_reply_view.h"
 #include "replies/io_reply_view.h"
 #include "replies/receive_handler.h"
@@ -35,6 +36,7 @@
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Tarvex_002"));
     setWindowTitle(QStringLiteral("Tarvex_002"));
+    setWindowIcon(windowIcon());
     buildWindow();
 
     ui_.MSComm1 = new CommPort(this);
