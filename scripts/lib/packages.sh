@@ -7,26 +7,39 @@ install_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    local as_root=()
-    if [ "$(id -u)" -ne 0 ]; then
-        command -v sudo >/dev/null || { echo "need root or sudo to install: ${missing[*]}" >&2; return 1; }
-        as_root=(sudo)
+    if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null; then
+        echo "need root or sudo to install: ${missing[*]}" >&2
+        return 1
     fi
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" ||
-        { "${as_root[@]}" apt-get update -q && "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; }
+    as_root apt-get install -y -q --no-install-recommends "${missing[@]}" ||
+        { as_root apt-get update -q && as_root apt-get install -y -q --no-install-recommends "${missing[@]}"; }
+}
+
+# Runs the command given as root: directly when root already, else through sudo.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
 }
 
 # The Debian packages the scripts install, all listed here.
 # What configuring and building the tool needs; the tests' support (configured too, as
 # BUILD_TESTING is on unless turned off) finds libmodbus through pkg-config. CMake finds Qt
-# Charts only with the OpenGL development files beside it.
+# Charts only with the OpenGL development files beside it; rsvg-convert renders the icon's PNG
+# sizes.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-charts-dev
-                libqt6opengl6-dev libmodbus-dev libqrencode-dev)
+                libqt6opengl6-dev libmodbus-dev libqrencode-dev librsvg2-bin)
 # What the tests talk through besides: socat stands in for a serial-to-Ethernet gateway; zbarimg
 # reads the labels' QR codes back.
 TEST_PACKAGES=(socat zbar-tools)
+# The Debian package (scripts/package-check): CPack's DEB generator takes the dependencies from
+# dpkg-shlibdeps (dpkg-dev), which needs file; the installed entry and AppStream file are
+# validated with desktop-file-validate and appstreamcli.
+PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
 # A virtual display, for the window where there is none.
 DISPLAY_PACKAGES=(xvfb xauth)
 # The libFuzzer build (scripts/fuzz).

@@ -1,15 +1,36 @@
 #include "device_config/key_defaults.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSettings>
+#include <QStandardPaths>
 
-QString keyDefaultsPath() {
+namespace {
+
+const QString kKeyFileName = QStringLiteral("tarvex-keys.ini");
+
+} // namespace
+
+QStringList keyFileCandidates(const QString& programFolder) {
     const QString chosen = qEnvironmentVariable("TARVEX_KEYS_FILE");
     if (!chosen.isEmpty())
-        return chosen;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/tarvex-keys.ini");
+        return {chosen};
+    // The generic locations rather than the application's own: the folder is named for the tool,
+    // not for whichever program (a test, the screenshot maker) shows the window.
+    QStringList candidates;
+    for (const QString& folder :
+         QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        candidates << folder + QStringLiteral("/tarvex/") + kKeyFileName;
+    candidates << programFolder + u'/' + kKeyFileName;
+    return candidates;
+}
+
+QString findKeyFile(const QStringList& candidates) {
+    for (const QString& path : candidates) {
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
 }
 
 bool loadKeyDefaults(const CredentialBoxes& boxes, const QString& path) {

@@ -20,6 +20,7 @@
 #include "main_window/window_menu.h"
 #include "port_list/auto_reconnect.h"
 #include "recorder/traffic_recorder.h"
+#include "main_window/window_icon.h"
 #include "replies/config_reply_view.h"
 #include "replies/io_reply_view.h"
 #include "replies/receive_handler.h"
@@ -33,6 +34,8 @@
 #include "statistics/link_statistics_label.h"
 
 #include <QLineEdit>
+#include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -43,6 +46,7 @@
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("Tarvex_002"));
     setWindowTitle(QStringLiteral("Tarvex_002"));
+    setWindowIcon(windowIcon());
     buildWindow();
 
     ui_.MSComm1 = new CommPort(this);
@@ -84,12 +88,19 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 void MainWindow::loadKeys() {
-    const QString path = keyDefaultsPath();
-    if (!loadKeyDefaults(credentialBoxes(ui_), path)) {
+    const QStringList candidates = keyFileCandidates(QCoreApplication::applicationDirPath());
+    const QString path = findKeyFile(candidates);
+    if (loadKeyDefaults(credentialBoxes(ui_), path)) {
         ui_.statusBar->showMessage(
-            QStringLiteral("No key file at %1: the appKey, nwkSKey and appSKey boxes start empty")
-                .arg(path));
+            QStringLiteral("LoRaWAN keys from %1").arg(QDir::toNativeSeparators(path)));
+        return;
     }
+    QStringList places;
+    for (const QString& candidate : candidates)
+        places << QDir::toNativeSeparators(candidate);
+    ui_.statusBar->showMessage(
+        QStringLiteral("No key file at %1: the appKey, nwkSKey and appSKey boxes start empty")
+            .arg(places.join(QStringLiteral(", "))));
 }
 
 MainWindow::~MainWindow() = default;

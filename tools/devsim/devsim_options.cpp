@@ -53,6 +53,7 @@ DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
         "Prints the port's device path as its first line and, with --tcp, \"tcp 127.0.0.1:PORT\" "
         "as its second, then answers requests until interrupted (Ctrl+C) or terminated.");
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption id("id",
                                 "Device ID the device answers to, in hex from 01 to F7. Requests "
                                 "for other IDs are ignored. Default 01.",

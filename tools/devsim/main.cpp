@@ -1,3 +1,4 @@
+#include "app_info.h"
 #include "devsim/devsim_options.h"
 #include "devsim/pty_line.h"
 #include "devsim/serve_loop.h"
@@ -15,6 +16,7 @@
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvex-devsim"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(app_info::kVersion));
     const DevsimOptions options = parseOptionsOrExit(QCoreApplication::arguments());
     try {
         // Before anything is printed: a script may signal as soon as it has read it.
