@@ -2,6 +2,7 @@
 #include "main_window/main_window.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <cstdio>
 #include <cstring>
 
@@ -14,12 +15,15 @@ int main(int argc, char* argv[]) {
         }
     }
     QApplication app(argc, argv);
-    // Where the window keeps what it remembers between runs (~/.config/Tarvex/Tarvex_002.conf).
-    QApplication::setOrganizationName(QStringLiteral("Tarvex"));
-    QApplication::setApplicationName(QStringLiteral("Tarvex_002"));
+    // Where the window keeps what it remembers between runs: ~/.config/tarvex/tarvex.conf, beside
+    // the user's key file.
+    QApplication::setOrganizationName(QStringLiteral("tarvex"));
+    QApplication::setApplicationName(QStringLiteral("tarvex"));
     // Wayland and the desktop match the window to its entry and icon by this name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(app_info::kAppId));
     MainWindow window;
+    // Qt would keep a new window to a part of the screen; this one is laid out to fit a laptop's.
+    window.resize(window.sizeHint().boundedTo(window.screen()->availableGeometry().size()));
     window.show();
     return app.exec();
 }

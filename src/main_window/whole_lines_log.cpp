@@ -18,7 +18,7 @@ qreal WholeLinesLog::lineHeight() const {
 
 namespace {
 
-constexpr int kLinesShown = 5;
+constexpr int kLinesShown = 7;
 constexpr int kLeastLines = 3;
 
 } // namespace

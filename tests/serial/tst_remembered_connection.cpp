@@ -17,8 +17,8 @@ private slots:
 };
 
 void RememberedConnectionTest::initTestCase() {
-    QCoreApplication::setOrganizationName(QStringLiteral("Tarvex"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tarvex_002"));
+    QCoreApplication::setOrganizationName(QStringLiteral("tarvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("tarvex"));
 }
 
 void RememberedConnectionTest::firstStartShowsTheDefaults() {
