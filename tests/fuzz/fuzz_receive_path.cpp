@@ -54,11 +54,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setDefault("QT_QPA_PLATFORM", "offscreen");
     setDefault("TARVEX_COM1", "/nonexistent/tarvex-fuzz-port");
     setDefault("TARVEX_KEYS_FILE", TARVEX_FUZZ_KEYS_FILE);
-    static QApplication app(*argc, *argv);
-    static MainWindow mainWindow;
-    static WindowState state(mainWindow);
-    window = &mainWindow;
-    initialState = &state;
+    // The application and the window live until the process ends and are never destroyed: at
+    // exit, libFuzzer's exit() would tear them down after Qt's own global statics (the chart's
+    // graphics items need them), which no real run of the window does.
+    new QApplication(*argc, *argv);
+    window = new MainWindow;
+    initialState = new WindowState(*window);
 
     const CrcTables lists = crcTablesFromLists();
     const CrcTables rule = crcTablesByRule();
