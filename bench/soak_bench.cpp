@@ -6,6 +6,7 @@
 #include "frame_counter.h"
 #include "io_panel/analog_sequences.h"
 #include "io_panel/automatic_test.h"
+#include "link/device_session.h"
 #include "process_memory.h"
 
 #include <QApplication>
@@ -45,13 +46,15 @@ int main(int argc, char* argv[]) {
         [&] { window.analogSequences().Timer2_Timer(); },
         [&] { window.analogSequences().Timer3_Timer(); },
     };
-    qint64 unanswered = 0;
+    // Each tick waits until every request is answered, queued ones included: a sequence's own
+    // timer that fires meanwhile queues its request behind the one on the line, and a handler
+    // skips its tick while its last request is still pending.
+    const DeviceSession& session = window.session();
     const auto tick = [&](int n) {
         handlers[n % 3]();
         const QDeadlineTimer deadline(2000);
-        while (frames.received() + unanswered < frames.sent() && !deadline.hasExpired())
+        while (!session.idle() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        unanswered = frames.sent() - frames.received();
     };
 
     std::fprintf(stderr, "soak: %d requests from the three sequences\n", kTicks);

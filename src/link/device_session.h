@@ -40,6 +40,9 @@ public:
     // Whether the request is still queued or waiting for its reply.
     bool isPending(quint64 ticket) const;
 
+    // Nothing on the line and nothing queued.
+    bool idle() const { return !onLine_ && queued_.empty(); }
+
     // The request on the line, waiting for its reply.
     const Request* waiting() const { return onLine_ ? &*onLine_ : nullptr; }
 
