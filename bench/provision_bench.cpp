@@ -1,7 +1,9 @@
 // Batch provisioning on the simulated device at 115200 8N1: the machine time to program and
 // verify one node (six credentials, node parameters and bridge table), beside its bound of 1.2 x
 // the node's transactions x one request-reply round trip measured on the same link in the same
-// run.
+// run. The round trip is that of the node's own requests (39-byte writes and reads among them),
+// sent bare one after another: the bound leaves the provisioning's own work 20 %. A short read's
+// round trip is shown beside it.
 #include "bench_figures.h"
 #include "devsim_process.h"
 
@@ -55,7 +57,11 @@ int main(int argc, char* argv[]) {
     if (const auto failure = link.open(devsim.path(), QStringLiteral("115200,n,8,1")))
         qFatal("could not open %s: %s", qPrintable(devsim.path()), qPrintable(*failure));
     int transactions = 0;
-    QObject::connect(&link, &BlockingLink::sent, [&] { ++transactions; });
+    std::vector<Request> nodeRequests;
+    QObject::connect(&link, &BlockingLink::sent, [&](const Request& request) {
+        ++transactions;
+        nodeRequests.push_back(request);
+    });
 
     std::fprintf(stderr, "provision: %d round trips, then %d nodes\n", kRoundTrips, kNodes);
     std::vector<qint64> roundTrips;
@@ -85,6 +91,7 @@ int main(int argc, char* argv[]) {
         const NodeRow row = nodeRow(n);
         Provisioner provisioner(link, 0x01);
         transactions = 0;
+        nodeRequests.clear();
         QElapsedTimer timer;
         timer.start();
         const ProvisionResult result = provisioner.program(sheet, row, common, report);
@@ -94,10 +101,28 @@ int main(int argc, char* argv[]) {
         perNode = transactions;
     }
 
-    const double roundTrip = double(percentile(roundTrips, 0.5));
+    // The last node's requests again, bare: what the link alone takes for one node.
+    const std::vector<Request> replayed = nodeRequests;
+    std::vector<qint64> bareTimes;
+    for (int n = 0; n < kNodes; ++n) {
+        QElapsedTimer timer;
+        timer.start();
+        for (const Request& request : replayed) {
+            if (!link.transact(request).answered())
+                qFatal("no reply to a replayed request");
+        }
+        bareTimes.push_back(timer.nsecsElapsed());
+    }
+
+    const double shortRead = double(percentile(roundTrips, 0.5));
+    const double roundTrip = double(percentile(bareTimes, 0.5)) / double(replayed.size());
     const double node = double(percentile(nodeTimes, 0.5));
     const double bound = 1.2 * perNode * roundTrip;
-    printFigure(QStringLiteral("provision, request-reply round trip at 115200 (median)"),
+    printFigure(
+        QStringLiteral("provision, request-reply round trip at 115200, short read (median)"),
+        durationText(shortRead));
+    printFigure(QStringLiteral("provision, request-reply round trip at 115200, the node's requests "
+                               "sent bare (median)"),
                 durationText(roundTrip));
     printFigure(QStringLiteral("provision, transactions per node"), QString::number(perNode));
     printFigure(QStringLiteral("provision, machine time per node, 6 credentials + node + bridge, "
