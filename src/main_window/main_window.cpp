@@ -17,10 +17,10 @@
 #include "link/link_statistics.h"
 #include "main_window/control_groups.h"
 #include "main_window/pages.h"
+#include "main_window/window_icon.h"
 #include "main_window/window_menu.h"
 #include "port_list/auto_reconnect.h"
 #include "recorder/traffic_recorder.h"
-#include "main_window/window_icon.h"
 #include "replies/config_reply_view.h"
 #include "replies/io_reply_view.h"
 #include "replies/receive_handler.h"
@@ -33,9 +33,9 @@
 #include "serial/transmitter.h"
 #include "statistics/link_statistics_label.h"
 
-#include <QLineEdit>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
