@@ -5,6 +5,7 @@
 #include "batch_page/batch_table.h"
 #include "device/blocking_link.h"
 #include "frame/hex_text.h"
+#include "frame/modbus_functions.h"
 #include "labels/label_files.h"
 #include "labels/node_label.h"
 #include "serial/traffic_log.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -142,8 +142,7 @@ void BatchPage::exportTo(const QString& path) {
 }
 
 void BatchPage::writeLabelsTo(const QString& folder) {
-    static const QRegularExpression kProfileId(QStringLiteral("^[0-9A-Fa-f]{8}$"));
-    if (!kProfileId.match(profileId_->text()).hasMatch()) {
+    if (!node_label::isProfileId(profileId_->text())) {
         statusBar_->showMessage(QStringLiteral("Profile ID \"%1\" refused: 8 hex digits, as in "
                                                "00000000; no label was written")
                                     .arg(profileId_->text()));
@@ -215,7 +214,7 @@ void BatchPage::programNext() {
     }
     const auto deviceId =
         line.deviceId.size() <= 2 ? hex_text::requestByte(line.deviceId) : std::nullopt;
-    if (!deviceId || *deviceId < 0x01 || *deviceId > 0xF7) {
+    if (!deviceId || !modbus::isUnitId(*deviceId)) {
         statusBar_->showMessage(QStringLiteral("Device ID \"%1\" refused: a hex ID 01..F7; "
                                                "nothing was sent")
                                     .arg(line.deviceId));

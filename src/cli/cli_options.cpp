@@ -3,6 +3,8 @@
 #include "batch/batch_report.h"
 
 #include "frame/hex_text.h"
+#include "frame/modbus_functions.h"
+#include "labels/node_label.h"
 #include "link/character_format.h"
 #include "link/tcp_address.h"
 #include "scan/bus_scan.h"
@@ -15,8 +17,6 @@ namespace {
 
 constexpr int kHighestBaud = 4000000;
 constexpr int kLongestTimeoutMs = 60000;
-constexpr quint8 kFirstDeviceId = 0x01;
-constexpr quint8 kLastDeviceId = 0xF7; // the highest Modbus slave address
 
 QString refused(const QString& option, const QString& value, const QString& accepts) {
     return QStringLiteral("--%1 %2 refused: %3").arg(option, value, accepts);
@@ -88,7 +88,7 @@ struct Parser {
 
 std::optional<quint8> scanId(const QString& text) {
     const auto id = text.size() <= 2 ? hex_text::requestByte(text) : std::nullopt;
-    if (!id || *id < kFirstDeviceId || *id > kLastDeviceId)
+    if (!id || !modbus::isUnitId(*id))
         return std::nullopt;
     return id;
 }
@@ -160,9 +160,8 @@ QString readProvisionValues(const Parser& p, CliOptions& o) {
         o.row = *row;
     }
     if (parser.isSet(p.profileId)) {
-        static const QRegularExpression kProfileId(QStringLiteral("^[0-9A-Fa-f]{8}$"));
         const QString text = parser.value(p.profileId);
-        if (!kProfileId.match(text).hasMatch())
+        if (!node_label::isProfileId(text))
             return refused(QStringLiteral("profile-id"), text,
                            QStringLiteral("8 hex digits, as in 00000000"));
         o.profileId = text.toUpper();
@@ -205,7 +204,7 @@ QString readValues(const Parser& p, CliOptions& o) {
     if (parser.isSet(p.id)) {
         const QString text = parser.value(p.id);
         const auto id = text.size() <= 2 ? hex_text::requestByte(text) : std::nullopt;
-        if (!id || *id < kFirstDeviceId || *id > kLastDeviceId)
+        if (!id || !modbus::isUnitId(*id))
             return refused(QStringLiteral("id"), text,
                            QStringLiteral("a device ID in hex, 01 to F7"));
         o.deviceId = *id;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/modbus_functions.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -22,8 +24,8 @@ struct CliOptions {
 
     // scan's own: the ID range, the baud rates and formats to try, and whether to stop at the
     // first device found.
-    quint8 firstId = 0x01;
-    quint8 lastId = 0xF7;
+    quint8 firstId = modbus::kFirstUnitId;
+    quint8 lastId = modbus::kLastUnitId;
     QList<int> bauds;
     QStringList formats{QStringLiteral("8N1")};
     bool first = false;

@@ -4,6 +4,7 @@
 #include "device/json_text.h"
 #include "device/setting_names.h"
 #include "frame/hex_text.h"
+#include "frame/modbus_functions.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,8 +16,6 @@ namespace configuration_json {
 namespace {
 
 constexpr qint64 kLongestPeriod = 2147483647; // the node keeps it as a signed 32-bit number
-constexpr quint8 kFirstDeviceId = 0x01;
-constexpr quint8 kLastDeviceId = 0xF7; // the highest Modbus slave address
 
 QString paddedHex(quint32 value, int digits) {
     return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
@@ -192,7 +191,7 @@ void readRow(Reader& r, const QJsonObject& o, const QString& path, BridgeRowSett
                       QStringLiteral("address"), QStringLiteral("count")}))
         return;
     r.check(o, path, "enabled", out.enable);
-    r.hexNumber(o, path, "id", 2, kFirstDeviceId, kLastDeviceId, out.deviceId);
+    r.hexNumber(o, path, "id", 2, modbus::kFirstUnitId, modbus::kLastUnitId, out.deviceId);
     r.hexNumber(o, path, "function", 2, 0x00, 0xFF, out.function);
     r.hexNumber(o, path, "address", 4, 0x0000, 0xFFFF, out.address);
     r.hexNumber(o, path, "count", 4, 0x0000, 0xFFFF, out.count);

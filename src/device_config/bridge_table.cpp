@@ -1,6 +1,7 @@
 #include "device_config/bridge_table.h"
 
 #include "frame/hex_text.h"
+#include "frame/modbus_functions.h"
 #include "main_window/check_state.h"
 #include "replies/request_codes.h"
 #include "serial/transmitter.h"
@@ -14,8 +15,6 @@
 namespace {
 
 constexpr int kBlockDigits = 60; // thirty payload bytes
-constexpr quint8 kFirstDeviceId = 0x01;
-constexpr quint8 kLastDeviceId = 0xF7; // the highest Modbus slave address
 
 struct RowBytes {
     quint8 deviceId;
@@ -38,7 +37,7 @@ QString rowRefusal(std::size_t row, const char* box, const QString& typed, const
 // cannot.
 std::variant<RowBytes, QString> rowBytes(std::size_t r, const BridgeRowControls& row) {
     const auto deviceId = hex_text::requestByte(row.deviceId->text());
-    if (!deviceId || *deviceId < kFirstDeviceId || *deviceId > kLastDeviceId)
+    if (!deviceId || !modbus::isUnitId(*deviceId))
         return rowRefusal(r, "device ID", row.deviceId->text(), "enter a hex number 01..F7");
     const auto function = hex_text::requestByte(row.function->text());
     if (!function)

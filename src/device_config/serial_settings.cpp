@@ -17,7 +17,7 @@ namespace {
 // A new device ID must be a unit address the device can take: 01..F7.
 std::optional<quint8> newDeviceId(const QString& text) {
     const auto id = hex_text::requestByte(text);
-    if (!id || *id < 0x01 || *id > 0xF7)
+    if (!id || !modbus::isUnitId(*id))
         return std::nullopt;
     return id;
 }

@@ -2,8 +2,15 @@
 
 #include <QtGlobal>
 
-// The Modbus function codes that this tool sends or meets in replies.
+// The Modbus function codes that this tool sends or meets in replies, and the unit addresses.
 namespace modbus {
+
+// The IDs a device can take: 00 is the broadcast address and F8..FF are reserved.
+inline constexpr quint8 kFirstUnitId = 0x01;
+inline constexpr quint8 kLastUnitId = 0xF7;
+inline constexpr bool isUnitId(quint8 id) {
+    return id >= kFirstUnitId && id <= kLastUnitId;
+}
 
 inline constexpr quint8 kReadCoils = 0x01;
 inline constexpr quint8 kReadDiscreteInputs = 0x02;

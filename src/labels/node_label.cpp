@@ -2,10 +2,16 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QRegularExpression>
 #include <memory>
 #include <qrencode.h>
 
 namespace node_label {
+
+bool isProfileId(const QString& text) {
+    static const QRegularExpression kProfileId(QStringLiteral("^[0-9A-Fa-f]{8}$"));
+    return kProfileId.match(text).hasMatch();
+}
 
 namespace {
 

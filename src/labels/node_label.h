@@ -10,6 +10,9 @@ namespace node_label {
 
 inline constexpr char kDefaultProfileId[] = "00000000";
 
+// Whether `text` can be a label's ProfileID: 8 hex digits, either case.
+bool isProfileId(const QString& text);
+
 // "LW:D0:<JoinEUI>:<DevEUI>:<ProfileID>", hex in upper case.
 QString onboardingText(const QString& joinEui, const QString& devEui, const QString& profileId);
 

@@ -110,10 +110,7 @@ void MainWindow::addScanPage() {
     ui_.SSTab1->addTab(scanPage_, QStringLiteral("Scan"));
     scanPage_->setPortSource([this] { return connection_->chosenPortName(); });
     // The scan opens the port itself, with each line setting in turn.
-    connect(scanPage_, &ScanPage::scanStarting, this, [this] {
-        if (ui_.MSComm1->portOpen() || ui_.MSComm1->opening())
-            connection_->Command1_Click();
-    });
+    connect(scanPage_, &ScanPage::scanStarting, this, [this] { closeConnectionForPage(); });
     connect(scanPage_, &ScanPage::useDevice, connection_, &Connection::connectTo);
 }
 
@@ -126,11 +123,8 @@ void MainWindow::addBatchPage() {
     });
     // The page programs a node on its own link to the port, one request at a time; the window's
     // connection gives way meanwhile and comes back afterwards.
-    connect(batchPage_, &BatchPage::programStarting, this, [this] {
-        reconnectAfterBatch_ = ui_.MSComm1->portOpen() || ui_.MSComm1->opening();
-        if (reconnectAfterBatch_)
-            connection_->Command1_Click();
-    });
+    connect(batchPage_, &BatchPage::programStarting, this,
+            [this] { reconnectAfterBatch_ = closeConnectionForPage(); });
     connect(batchPage_, &BatchPage::programFinished, this, [this] {
         if (!reconnectAfterBatch_ || ui_.MSComm1->portOpen())
             return;
@@ -140,6 +134,13 @@ void MainWindow::addBatchPage() {
         if (ui_.MSComm1->portOpen())
             ui_.statusBar->showMessage(result + QStringLiteral("; the window reconnected"));
     });
+}
+
+bool MainWindow::closeConnectionForPage() {
+    const bool open = ui_.MSComm1->portOpen() || ui_.MSComm1->opening();
+    if (open)
+        connection_->Command1_Click();
+    return open;
 }
 
 void MainWindow::addMenuAndRecorder() {

@@ -63,6 +63,9 @@ private:
     void loadKeys();
     void addScanPage();
     void addBatchPage();
+    // The Scan and Batch pages open the port on links of their own: the window's connection gives
+    // way. Returns whether it was open.
+    bool closeConnectionForPage();
     // The menu bar, the traffic recorder and the link's counters in the status bar.
     void addMenuAndRecorder();
     // Start-up: CRC tables, port list, default selections; sends nothing, starts no timer.

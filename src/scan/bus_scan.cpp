@@ -76,7 +76,8 @@ bool BusScan::start(const ScanPlan& plan) {
         error_ = QStringLiteral("a scan is running");
         return false;
     }
-    if (plan.firstId < 0x01 || plan.lastId > 0xF7 || plan.firstId > plan.lastId) {
+    if (!modbus::isUnitId(plan.firstId) || !modbus::isUnitId(plan.lastId) ||
+        plan.firstId > plan.lastId) {
         error_ = QStringLiteral("the ID range must lie within 01..F7, first to last");
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/modbus_functions.h"
 #include "link/character_format.h"
 #include "link/comm_port.h"
 #include "link/device_session.h"
@@ -13,8 +14,8 @@
 // Over a TCP gateway only the IDs are probed: the gateway fixes the line settings.
 struct ScanPlan {
     QString portName; // COMn, a device path, or tcp://HOST:PORT
-    quint8 firstId = 0x01;
-    quint8 lastId = 0xF7;
+    quint8 firstId = modbus::kFirstUnitId;
+    quint8 lastId = modbus::kLastUnitId;
     QList<int> bauds;
     QList<CharacterFormat> formats;
     std::optional<int> probeTimeoutMs; // after the request's last byte; by default per baud rate

@@ -1,6 +1,7 @@
 #include "scan_page/scan_page.h"
 
 #include "frame/hex_text.h"
+#include "frame/modbus_functions.h"
 #include "serial/traffic_log.h"
 
 #include <QFormLayout>
@@ -124,7 +125,7 @@ ScanPage::ScanPage(TrafficLog& log, QStatusBar* statusBar, QWidget* parent)
 void ScanPage::start() {
     const auto first = hex_text::requestByte(fromId_->text());
     const auto last = hex_text::requestByte(toId_->text());
-    const auto inRange = [](std::optional<quint8> id) { return id && *id >= 1 && *id <= 0xF7; };
+    const auto inRange = [](std::optional<quint8> id) { return id && modbus::isUnitId(*id); };
     if (!inRange(first) || !inRange(last) || *first > *last) {
         statusBar_->showMessage(QStringLiteral("Scan IDs \"%1\" to \"%2\" refused: enter hex IDs "
                                                "01..F7, the first not above the last; nothing "
