@@ -6,8 +6,10 @@
 // round trip is shown beside it.
 #include "bench_figures.h"
 #include "devsim_process.h"
+#include "link_waits.h"
 
 #include "batch/batch_report.h"
+#include "batch/job_store.h"
 #include "batch/provisioner.h"
 #include "device/config_requests.h"
 #include "device/configuration_json.h"
@@ -37,6 +39,7 @@ constexpr char kCommon[] = R"({
 NodeRow nodeRow(int number) {
     NodeRow row;
     row.row = number;
+    row.line = number + 1;
     const QByteArray n = QByteArray::number(number, 16).rightJustified(4, '0');
     row.credentials = {QByteArray::fromHex("001122334455" + n),
                        QByteArray::fromHex("70B3D57ED00006A2"),
@@ -45,7 +48,19 @@ NodeRow nodeRow(int number) {
                        QByteArray::fromHex("A0112233445566778899AABBCCDD" + n),
                        QByteArray::fromHex("2600" + n)};
     row.devEui = QString::fromLatin1(row.credentials[0]->toHex().toUpper());
+    for (const auto& value : row.credentials)
+        row.cells << QString::fromLatin1(value->toHex().toUpper());
     return row;
+}
+
+// A job of its own for each node: the device, programmed a moment ago, is a new node.
+JobClaim claimIn(JobStore& job, const NodeSheet& sheet) {
+    if (const auto why = job.addSheet(sheet))
+        qFatal("could not fill the job: %s", qPrintable(*why));
+    const ClaimOutcome outcome = job.claimNext(QStringLiteral("bench"));
+    if (outcome.kind != ClaimOutcome::Kind::Claimed)
+        qFatal("could not claim the row: %s", qPrintable(outcome.why));
+    return outcome.claim;
 }
 
 } // namespace
@@ -53,12 +68,12 @@ NodeRow nodeRow(int number) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     DevsimProcess devsim;
-    BlockingLink link;
-    if (const auto failure = link.open(devsim.path(), QStringLiteral("115200,n,8,1")))
+    DeviceLink link;
+    if (const auto failure = link_waits::open(link, devsim.path(), QStringLiteral("115200,n,8,1")))
         qFatal("could not open %s: %s", qPrintable(devsim.path()), qPrintable(*failure));
     int transactions = 0;
     std::vector<Request> nodeRequests;
-    QObject::connect(&link, &BlockingLink::sent, [&](const Request& request) {
+    QObject::connect(&link, &DeviceLink::sent, [&](const Request& request) {
         ++transactions;
         nodeRequests.push_back(request);
     });
@@ -68,7 +83,7 @@ int main(int argc, char* argv[]) {
     for (int n = 0; n < kWarmUp + kRoundTrips; ++n) {
         QElapsedTimer timer;
         timer.start();
-        if (!link.transact(config_requests::readRequest(0x01, 0x0002)).answered())
+        if (!link_waits::transact(link, config_requests::readRequest(0x01, 0x0002)).answered())
             qFatal("no reply to a read of the version register");
         if (n >= kWarmUp)
             roundTrips.push_back(timer.nsecsElapsed());
@@ -77,25 +92,37 @@ int main(int argc, char* argv[]) {
     const auto parsed = configuration_json::fromJson(kCommon);
     const DeviceConfiguration common = std::get<configuration_json::Parsed>(parsed).configuration;
     NodeSheet sheet;
-    for (std::size_t i = 0; i < sheet.columns.size(); ++i)
+    for (std::size_t i = 0; i < sheet.columns.size(); ++i) {
         sheet.columns[i] = QLatin1String(node_sheet::kColumns[i]);
+        sheet.header << sheet.columns[i];
+    }
     QTemporaryDir dir;
     std::vector<qint64> nodeTimes;
     int perNode = 0;
     for (int n = 1; n <= kNodes; ++n) {
-        // A report of its own for each node: the device, programmed a moment ago, is a new node.
+        sheet.rows = {nodeRow(n)};
+        JobLocation location;
+        location.path = dir.filePath(QStringLiteral("job-%1.sqlite").arg(n));
+        auto opened = JobStore::open(location);
+        if (const auto* why = std::get_if<QString>(&opened))
+            qFatal("could not open the job: %s", qPrintable(*why));
+        JobStore& job = *std::get<std::unique_ptr<JobStore>>(opened);
+        const JobClaim claim = claimIn(job, sheet);
         BatchReport report;
-        if (report.load(dir.filePath(QStringLiteral("report-%1.csv").arg(n))) ||
-            report.startWriting())
+        if (report.startWriting(dir.filePath(QStringLiteral("report-%1.csv").arg(n))))
             qFatal("could not start a report in %s", qPrintable(dir.path()));
-        const NodeRow row = nodeRow(n);
-        Provisioner provisioner(link, 0x01);
+        Provisioner provisioner(link, 0x01, job, report);
+        std::optional<ProvisionResult> finished;
+        QObject::connect(&provisioner, &Provisioner::finished,
+                         [&](const ProvisionResult& result) { finished = result; });
         transactions = 0;
         nodeRequests.clear();
         QElapsedTimer timer;
         timer.start();
-        const ProvisionResult result = provisioner.program(sheet, row, common, report);
+        provisioner.start(claim, common);
+        link_waits::until([&] { return finished.has_value(); });
         nodeTimes.push_back(timer.nsecsElapsed());
+        const ProvisionResult& result = *finished;
         if (result.kind != ProvisionResult::Kind::Ok)
             qFatal("node %d: %s", n, qPrintable(result.line.result));
         perNode = transactions;
@@ -108,7 +135,7 @@ int main(int argc, char* argv[]) {
         QElapsedTimer timer;
         timer.start();
         for (const Request& request : replayed) {
-            if (!link.transact(request).answered())
+            if (!link_waits::transact(link, request).answered())
                 qFatal("no reply to a replayed request");
         }
         bareTimes.push_back(timer.nsecsElapsed());

@@ -30,12 +30,15 @@ as_root() {
 # What configuring and building the tool needs; the tests' support (configured too, as
 # BUILD_TESTING is on unless turned off) finds libmodbus through pkg-config. CMake finds Qt
 # Charts only with the OpenGL development files beside it; rsvg-convert renders the icon's PNG
-# sizes.
+# sizes. Qt SQL's headers come with qt6-base-dev; its SQLite and PostgreSQL drivers are packaged
+# apart.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-charts-dev
-                libqt6opengl6-dev libmodbus-dev libqrencode-dev librsvg2-bin)
+                libqt6opengl6-dev libmodbus-dev libqrencode-dev librsvg2-bin
+                libqt6sql6-sqlite libqt6sql6-psql)
 # What the tests talk through besides: socat stands in for a serial-to-Ethernet gateway; zbarimg
-# reads the labels' QR codes back.
-TEST_PACKAGES=(socat zbar-tools)
+# reads the labels' QR codes back. The tests start a PostgreSQL server of their own from
+# postgresql's programs, in a temporary folder, and never use the system's.
+TEST_PACKAGES=(socat zbar-tools postgresql)
 # The Debian package (scripts/package-check): CPack's DEB generator takes the dependencies from
 # dpkg-shlibdeps (dpkg-dev), which needs file; the installed entry and AppStream file are
 # validated with desktop-file-validate and appstreamcli.

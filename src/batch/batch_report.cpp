@@ -2,8 +2,8 @@
 
 #include "batch/csv_records.h"
 
-#include <QSet>
-#include <algorithm>
+#include <QDateTime>
+#include <QSaveFile>
 
 namespace {
 
@@ -16,13 +16,15 @@ QStringList fieldsOf(const ReportLine& line) {
             line.name,
             line.result,
             line.model,
-            line.time};
+            line.time,
+            line.station};
 }
 
 } // namespace
 
 std::optional<QString> BatchReport::load(const QString& path) {
     lines_.clear();
+    earlierFormat_ = false;
     file_.close();
     file_.setFileName(path);
     if (!file_.exists())
@@ -31,30 +33,44 @@ std::optional<QString> BatchReport::load(const QString& path) {
         return QStringLiteral("%1 could not be read: %2").arg(path, file_.errorString());
     const QString text = QString::fromUtf8(file_.readAll());
     file_.close();
+    // Every line is written with its line end; one without it was cut short (a full disk).
+    const bool lastLineCut = !text.isEmpty() && !text.endsWith(u'\n');
     const auto read = csv_records::records(text, kSeparator);
     if (const auto* bad = std::get_if<csv_records::Malformed>(&read))
         return QStringLiteral("%1: line %2: %3").arg(path).arg(bad->line).arg(bad->why);
     const auto& records = std::get<QList<csv_records::Record>>(read);
     if (records.isEmpty())
         return std::nullopt;
-    if (records.first().fields.join(kSeparator) != QLatin1String(kHeader))
+    const QString header = records.first().fields.join(kSeparator);
+    earlierFormat_ = header == QLatin1String(kEarlierHeader);
+    if (!earlierFormat_ && header != QLatin1String(kHeader))
         return QStringLiteral("%1: line 1 is not a report's header (%2)").arg(path, kHeader);
     for (qsizetype r = 1; r < records.size(); ++r) {
         const QStringList& f = records[r].fields;
         bool number = false;
         const int row = f.value(0).toInt(&number);
-        if (f.size() != 7 || !number || row < 1)
+        if (lastLineCut && r == records.size() - 1)
+            return QStringLiteral("%1: line %2 is cut short (it has no line end)")
+                .arg(path)
+                .arg(records[r].line);
+        // Lines written before the header gained the station have none.
+        const bool whole = f.size() == 8 || f.size() == 7;
+        if (!whole || !number || row < 1 || !QDateTime::fromString(f[6], Qt::ISODate).isValid())
             return QStringLiteral("%1: line %2 is not a report line")
                 .arg(path)
                 .arg(records[r].line);
-        lines_ << ReportLine{row, f[1], f[2], f[3], f[4], f[5], f[6]};
+        lines_ << ReportLine{row, f[1], f[2], f[3], f[4], f[5], f[6], f.value(7)};
     }
     return std::nullopt;
 }
 
-std::optional<QString> BatchReport::startWriting() {
-    if (file_.isOpen())
+std::optional<QString> BatchReport::startWriting(const QString& path) {
+    if (file_.isOpen() && file_.fileName() == path)
         return std::nullopt;
+    file_.close();
+    file_.setFileName(path);
+    if (const auto why = upgradeHeader())
+        return why;
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
         return QStringLiteral("%1 could not be opened for writing: %2")
             .arg(file_.fileName(), file_.errorString());
@@ -68,6 +84,25 @@ std::optional<QString> BatchReport::startWriting() {
     return std::nullopt;
 }
 
+std::optional<QString> BatchReport::upgradeHeader() {
+    QFile old(file_.fileName());
+    if (!old.exists() || !old.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray text = old.readAll();
+    old.close();
+    const QByteArray earlier = QByteArray(kEarlierHeader);
+    if (!text.startsWith(earlier) || (text.size() > earlier.size() &&
+                                      text[earlier.size()] != '\n' && text[earlier.size()] != '\r'))
+        return std::nullopt;
+    // The earlier lines stay as they are; they name no station.
+    QSaveFile upgraded(file_.fileName());
+    if (!upgraded.open(QIODevice::WriteOnly) || upgraded.write(kHeader) < 0 ||
+        upgraded.write(text.mid(earlier.size())) < 0 || !upgraded.commit())
+        return QStringLiteral("%1 could not be given the station column: %2")
+            .arg(file_.fileName(), upgraded.errorString());
+    return std::nullopt;
+}
+
 std::optional<QString> BatchReport::append(const ReportLine& line) {
     lines_ << line;
     const QByteArray text = csv_records::line(fieldsOf(line), kSeparator).toUtf8();
@@ -75,36 +110,6 @@ std::optional<QString> BatchReport::append(const ReportLine& line) {
         return QStringLiteral("%1 could not be written: %2")
             .arg(file_.fileName(), file_.errorString());
     return std::nullopt;
-}
-
-bool BatchReport::programmed(int row) const {
-    return std::any_of(lines_.cbegin(), lines_.cend(),
-                       [row](const ReportLine& line) { return line.row == row && line.ok(); });
-}
-
-std::optional<int> BatchReport::rowProgrammedAs(const QString& devEui) const {
-    for (const ReportLine& line : lines_) {
-        if (line.ok() && line.devEui == devEui)
-            return line.row;
-    }
-    return std::nullopt;
-}
-
-const ReportLine* BatchReport::lastAttempt(int row) const {
-    for (auto it = lines_.crbegin(); it != lines_.crend(); ++it) {
-        if (it->row == row)
-            return &*it;
-    }
-    return nullptr;
-}
-
-int BatchReport::programmedCount() const {
-    QSet<int> rows;
-    for (const ReportLine& line : lines_) {
-        if (line.ok())
-            rows.insert(line.row);
-    }
-    return int(rows.size());
 }
 
 QString defaultReportPath(const QString& csvPath) {

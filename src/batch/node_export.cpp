@@ -1,9 +1,11 @@
 #include "batch/node_export.h"
 
 #include "batch/csv_records.h"
+#include "batch/node_sheet.h"
 
 #include <QFile>
-#include <algorithm>
+#include <QFileInfo>
+#include <QHash>
 
 namespace node_export {
 
@@ -11,49 +13,84 @@ namespace {
 
 constexpr QChar kSeparator = u';';
 
-int exportedRows(const NodeSheet& sheet, const BatchReport& report) {
-    return int(std::count_if(sheet.rows.cbegin(), sheet.rows.cend(),
-                             [&](const NodeRow& row) { return report.programmed(row.row); }));
+// The row's columns as the export names them, with their values.
+QList<std::pair<QString, QString>> exportedFields(const JobRow& row) {
+    QList<std::pair<QString, QString>> fields;
+    for (const auto& [column, value] : row.fields) {
+        const auto credential = node_sheet::credentialOf(column.toLower());
+        if (!credential) {
+            fields.append({column, value.value_or(QString())});
+            continue;
+        }
+        const auto& bytes = row.credentials[*credential];
+        fields.append({QLatin1String(kColumns[*credential]),
+                       bytes ? QString::fromLatin1(bytes->toHex().toUpper()) : QString()});
+    }
+    return fields;
+}
+
+QString samePathAs(const QString& path, const QStringList& others) {
+    const QString mine = QFileInfo(path).absoluteFilePath();
+    for (const QString& other : others) {
+        const QFileInfo info(other);
+        if (!other.isEmpty() &&
+            (info.absoluteFilePath() == mine ||
+             (info.exists() && info.canonicalFilePath() == QFileInfo(path).canonicalFilePath())))
+            return other;
+    }
+    return {};
 }
 
 } // namespace
 
-QByteArray text(const NodeSheet& sheet, const BatchReport& report) {
+QByteArray text(const QList<JobRow>& rows) {
     QStringList header;
-    for (std::size_t i = 0; i < node_sheet::kColumns.size(); ++i) {
-        if (!sheet.columns[i].isEmpty())
-            header << QLatin1String(node_sheet::kColumns[i]);
-    }
-    header << QStringLiteral("id") << QStringLiteral("name");
-    QString out = csv_records::line(header, kSeparator);
-    for (const NodeRow& row : sheet.rows) {
-        if (!report.programmed(row.row))
-            continue;
-        QStringList fields;
-        for (std::size_t i = 0; i < row.credentials.size(); ++i) {
-            if (!sheet.columns[i].isEmpty())
-                fields << QString::fromLatin1(
-                    row.credentials[i].value_or(QByteArray()).toHex().toUpper());
+    QList<QList<std::pair<QString, QString>>> lines;
+    for (const JobRow& row : rows) {
+        lines.append(exportedFields(row));
+        for (const auto& field : lines.last()) {
+            if (!header.contains(field.first))
+                header << field.first;
         }
-        fields << row.id << row.name;
-        out += csv_records::line(fields, kSeparator);
+    }
+    QString out = csv_records::line(header, kSeparator);
+    for (const auto& fields : lines) {
+        QHash<QString, QString> byColumn;
+        for (const auto& [column, value] : fields)
+            byColumn.insert(column, value);
+        QStringList cells;
+        cells.reserve(header.size());
+        for (const QString& column : header)
+            cells << byColumn.value(column);
+        out += csv_records::line(cells, kSeparator);
     }
     return out.toUtf8();
 }
 
-std::variant<int, QString> write(const QString& path, const NodeSheet& sheet,
-                                 const BatchReport& report) {
+std::variant<int, QString> write(const Target& target, const QList<JobRow>& rows) {
+    const QString& path = target.path;
+    if (const QString clash = samePathAs(path, target.keepOut); !clash.isEmpty())
+        return QStringLiteral("%1 refused: it is the batch's own file %2; choose another name")
+            .arg(path, clash);
     // Permissions apply only to a file that open() creates: an old one goes first.
     QFile file(path);
-    if (file.exists() && !file.remove())
-        return QStringLiteral("%1 could not be replaced: %2").arg(path, file.errorString());
+    if (file.exists()) {
+        if (!target.force)
+            return QStringLiteral("%1 exists: not written over (give --force to replace it)")
+                .arg(path);
+        if (!file.remove())
+            return QStringLiteral("%1 could not be replaced: %2").arg(path, file.errorString());
+    }
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                    QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return QStringLiteral("%1 could not be created: %2").arg(path, file.errorString());
-    const QByteArray content = text(sheet, report);
+    const QByteArray content = text(rows);
     if (file.write(content) != content.size() || !file.flush())
         return QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
-    return exportedRows(sheet, report);
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
+    return int(rows.size());
 }
 
 } // namespace node_export

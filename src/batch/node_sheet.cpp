@@ -9,18 +9,7 @@
 
 namespace {
 
-// The names a credential's column goes by; the aliases are those of older exports.
-std::optional<std::size_t> credentialOf(const QString& column) {
-    for (std::size_t i = 0; i < node_sheet::kColumns.size(); ++i) {
-        if (column == QLatin1String(node_sheet::kColumns[i]))
-            return i;
-    }
-    if (column == u"app_eui")
-        return 1;
-    if (column == u"f_nwk_s_int_key")
-        return 3;
-    return std::nullopt;
-}
+using node_sheet::credentialOf;
 
 QString at(int line, const QString& column, const QString& why) {
     return QStringLiteral("line %1, column %2: %3").arg(line).arg(column, why);
@@ -64,6 +53,18 @@ QString NodeSheet::columnOf(const QString& field) const {
 
 namespace node_sheet {
 
+std::optional<std::size_t> credentialOf(const QString& column) {
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+        if (column == QLatin1String(kColumns[i]))
+            return i;
+    }
+    if (column == u"app_eui")
+        return 1;
+    if (column == u"f_nwk_s_int_key")
+        return 3;
+    return std::nullopt;
+}
+
 std::variant<NodeSheet, QString> fromText(QByteArrayView text) {
     QString content = QString::fromUtf8(text);
     if (content.startsWith(QChar(0xFEFF))) // a spreadsheet's byte order mark
@@ -85,6 +86,7 @@ std::variant<NodeSheet, QString> fromText(QByteArrayView text) {
     int nameField = -1;
     for (int f = 0; f < header.fields.size(); ++f) {
         const QString column = header.fields[f].trimmed().toLower();
+        sheet.header << header.fields[f].trimmed();
         int* slot = nullptr;
         if (const auto i = credentialOf(column))
             slot = &credentialField[*i];
@@ -139,6 +141,8 @@ std::variant<NodeSheet, QString> fromText(QByteArrayView text) {
             node.id = record.fields[idField].trimmed();
         if (nameField >= 0)
             node.name = record.fields[nameField].trimmed();
+        for (const QString& field : record.fields)
+            node.cells << field.trimmed();
         sheet.rows << node;
     }
     return sheet;

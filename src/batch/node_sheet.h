@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
 #include <variant>
@@ -20,12 +21,14 @@ struct NodeRow {
     QString id;
     QString name;
     CredentialValues credentials; // empty where the cell is
+    QStringList cells;            // every field of the row, in the header's order
 };
 
 struct NodeSheet {
     // The columns of the six credentials, in the order of config_blocks::kCredentials, as the
     // file names them ("app_eui" where it uses that alias); empty for a column the file lacks.
     std::array<QString, 6> columns;
+    QStringList header; // every column, as the file names them
     QList<NodeRow> rows;
 
     const NodeRow* row(int number) const;
@@ -40,6 +43,10 @@ namespace node_sheet {
 // config_blocks::kCredentials.
 inline constexpr std::array<const char*, 6> kColumns = {"dev_eui",   "join_eui",  "app_key",
                                                         "nwk_s_key", "app_s_key", "dev_addr"};
+
+// The credential (its index in config_blocks::kCredentials) that a column of the sheet holds,
+// by its name in lower case: the import format's own, or an alias of older exports.
+std::optional<std::size_t> credentialOf(const QString& column);
 
 // The sheet in `text`, or why it is refused, naming the line and column:
 // "line 4, column app_key: 31 hex digits where 32 belong".

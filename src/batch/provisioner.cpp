@@ -2,8 +2,6 @@
 
 #include "device/config_blocks.h"
 #include "device/config_decoders.h"
-#include "device/configuration_reader.h"
-#include "device/configuration_writer.h"
 #include "frame/hex_text.h"
 
 #include <QDateTime>
@@ -36,85 +34,118 @@ QString nowText() {
 
 } // namespace
 
-ProvisionResult Provisioner::program(const NodeSheet& sheet, const NodeRow& row,
-                                     const DeviceConfiguration& common, BatchReport& report) {
-    ProvisionResult result;
-    result.line.row = row.row;
-    result.line.devEui = row.devEui;
-    result.line.id = row.id;
-    result.line.name = row.name;
-    run(sheet, row, common, report, result);
-    result.line.time = nowText();
-    if (const auto error = report.append(result.line))
-        result.reportError = *error;
-    return result;
+Provisioner::Provisioner(DeviceLink& link, quint8 deviceId, JobStore& job, BatchReport& report,
+                         QObject* parent)
+    : QObject(parent), link_(link), deviceId_(deviceId), job_(job), report_(report) {}
+
+void Provisioner::start(const JobClaim& claim, const DeviceConfiguration& common) {
+    claim_ = claim;
+    result_ = ProvisionResult{};
+    ReportLine& line = result_.line;
+    line.row = claim.row.row;
+    line.devEui = claim.row.devEui;
+    line.id = claim.row.id;
+    line.name = claim.row.name;
+    line.station = claim.station;
+    running_ = true;
+    delete reader_;
+    reader_ = new ConfigurationReader(link_, deviceId_, this);
+    reader_->identity([this, common](std::optional<DeviceIdentity> identity) {
+        if (!identity)
+            return fail(reader_->failure());
+        result_.line.model = config_decoders::modelName(identity->version);
+        checkNode(common);
+    });
 }
 
-void Provisioner::run(const NodeSheet& sheet, const NodeRow& row, const DeviceConfiguration& common,
-                      const BatchReport& report, ProvisionResult& result) {
-    ConfigurationReader reader(link_, deviceId_);
-    const auto fail = [&] {
-        result.kind = ProvisionResult::Kind::Failed;
-        result.failure = reader.failure();
-        result.line.result = failureResult(*result.failure);
-    };
-    const auto identity = reader.identity();
-    if (!identity)
-        return fail();
-    result.line.model = config_decoders::modelName(identity->version);
-    // The same node plugged in twice must not take a second row.
-    const auto current = reader.block(config_blocks::kCredentials[0]);
-    if (!current)
-        return fail();
-    const QString currentDevEui = QString::fromLatin1(current->toHex().toUpper());
-    if (const auto programmedAs = report.rowProgrammedAs(currentDevEui)) {
-        result.kind = ProvisionResult::Kind::AlreadyProgrammed;
-        result.line.result =
-            QStringLiteral("refused this node was already programmed as row %1").arg(*programmedAs);
-        return;
-    }
+void Provisioner::checkNode(const DeviceConfiguration& common) {
+    // The same node plugged in twice must not take a second row, whichever bench programmed it.
+    reader_->block(config_blocks::kCredentials[0], [this, common](std::optional<QByteArray> held) {
+        if (!held)
+            return fail(reader_->failure());
+        const auto programmedAs =
+            job_.rowProgrammedAs(QString::fromLatin1(held->toHex().toUpper()));
+        if (const auto* why = std::get_if<QString>(&programmedAs)) {
+            result_.kind = ProvisionResult::Kind::Refused;
+            result_.line.result = QStringLiteral("refused the job could not be read: ") + *why;
+            return record();
+        }
+        if (const auto row = std::get<std::optional<int>>(programmedAs)) {
+            result_.kind = ProvisionResult::Kind::AlreadyProgrammed;
+            result_.line.result =
+                QStringLiteral("refused this node was already programmed as row %1").arg(*row);
+            return record();
+        }
+        writeRow(common);
+    });
+}
 
+void Provisioner::writeRow(const DeviceConfiguration& common) {
     DeviceConfiguration wanted;
-    wanted.credentials = row.credentials;
+    wanted.credentials = claim_.row.credentials;
     wanted.node = common.node;
     wanted.bridge = common.bridge;
-    ConfigurationWriter writer(link_, deviceId_);
-    const auto outcome = writer.write(wanted);
-    for (const QString& field : writer.written())
-        result.written << sheet.columnOf(field);
+    delete writer_;
+    writer_ = new ConfigurationWriter(link_, deviceId_, this);
+    writer_->write(wanted, [this](ConfigurationWriter::Result outcome) { written(outcome); });
+}
+
+void Provisioner::written(ConfigurationWriter::Result outcome) {
+    for (const QString& field : writer_->written())
+        result_.written << claim_.row.columnOf(field);
     switch (outcome) {
     case ConfigurationWriter::Result::Done:
-        result.kind = ProvisionResult::Kind::Ok;
-        result.line.result = QStringLiteral("ok");
-        return;
+        result_.kind = ProvisionResult::Kind::Ok;
+        result_.line.result = QStringLiteral("ok");
+        return record();
     case ConfigurationWriter::Result::Refused:
-        result.kind = ProvisionResult::Kind::Refused;
-        result.line.result = QStringLiteral("refused ") + writer.refusal();
-        return;
+        result_.kind = ProvisionResult::Kind::Refused;
+        result_.line.result = QStringLiteral("refused ") + writer_->refusal();
+        return record();
     case ConfigurationWriter::Result::Failed:
-        result.kind = ProvisionResult::Kind::Failed;
-        result.failure = writer.failure();
-        result.line.result = failureResult(*result.failure);
-        return;
+        return fail(writer_->failure());
     case ConfigurationWriter::Result::Differs:
         break;
     }
-    result.kind = ProvisionResult::Kind::Mismatch;
-    result.differences = writer.differences();
+    result_.kind = ProvisionResult::Kind::Mismatch;
+    result_.differences = writer_->differences();
     QStringList columns;
-    for (const JsonDifference& difference : result.differences) {
-        // A credential's difference names its CSV column; the node's and bridge's their field.
-        const QString column = sheet.columnOf(difference.field);
+    for (const JsonDifference& difference : result_.differences) {
+        // A credential's difference names its column; the node's and bridge's their field.
+        const QString column = claim_.row.columnOf(difference.field);
         if (!columns.contains(column))
             columns << column;
     }
-    result.line.result = QStringLiteral("mismatch ") + columns.join(u',');
+    result_.line.result = QStringLiteral("mismatch ") + columns.join(u',');
+    record();
 }
 
-const NodeRow* nextPendingRow(const NodeSheet& sheet, const BatchReport& report) {
-    for (const NodeRow& row : sheet.rows) {
-        if (!report.programmed(row.row))
-            return &row;
-    }
-    return nullptr;
+void Provisioner::fail(const std::optional<Exchange>& failure) {
+    result_.kind = ProvisionResult::Kind::Failed;
+    result_.failure = failure;
+    result_.line.result = failure ? failureResult(*failure) : QStringLiteral("no reply");
+    record();
+}
+
+void Provisioner::abort() {
+    if (!running_)
+        return;
+    // Replies still to come find nobody waiting for them.
+    delete std::exchange(reader_, nullptr);
+    delete std::exchange(writer_, nullptr);
+    result_.kind = ProvisionResult::Kind::Aborted;
+    result_.line.result = QStringLiteral("aborted");
+    record();
+}
+
+void Provisioner::record() {
+    running_ = false;
+    result_.line.time = nowText();
+    QStringList errors;
+    if (const auto why = job_.finish(claim_, result_.line.result, result_.line.model))
+        errors << QStringLiteral("the job could not record it: ") + *why;
+    if (const auto why = report_.append(result_.line))
+        errors << *why;
+    result_.recordError = errors.join(QStringLiteral("; "));
+    emit finished(result_);
 }

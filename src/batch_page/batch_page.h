@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 class BatchReport;
+class BatchTable;
+class DeviceLink;
+class Provisioner;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -13,8 +17,9 @@ class QPushButton;
 class QStatusBar;
 class QTableWidget;
 class TrafficLog;
-struct NodeRow;
-struct NodeSheet;
+struct JobClaim;
+struct OpenedBatch;
+struct ProvisionResult;
 
 // The line that "Program next" uses: the COM page's port, line settings and device ID.
 struct BatchLine {
@@ -23,23 +28,30 @@ struct BatchLine {
     QString deviceId; // the hex text of the device ID box
 };
 
-// The page "Batch": programs LoRaWAN nodes one at a time from the network server's import
-// sheet, verified, with the state of every row from the report beside the sheet, and makes the
-// export for the server and the labels for the boxes.
+// The page "Batch": programs LoRaWAN nodes one at a time from a provisioning job that several
+// benches may share (the network server's import sheet taken into it), verified, with the state
+// of every row, other benches' progress included; and makes the export for the server and the
+// labels for the boxes.
 class BatchPage : public QWidget {
     Q_OBJECT
 public:
     BatchPage(TrafficLog& log, QStatusBar* statusBar, QWidget* parent = nullptr);
+    // A node being programmed is stopped and recorded as aborted, and the port let go.
     ~BatchPage() override;
 
     void setLineSource(std::function<BatchLine()> line) { line_ = std::move(line); }
+    // The bench's name in the job; the host name unless set.
+    void setStation(const QString& station) { station_ = station; }
 
-    // What the buttons do once their file dialog has given a name.
+    // What the buttons do once their file dialog has given a name. Export writes over a file
+    // that exists only when `force` is given (the dialog has asked).
     bool openSheet(const QString& path);
-    void exportTo(const QString& path);
+    void exportTo(const QString& path, bool force = false);
     void writeLabelsTo(const QString& folder);
 
-    bool programming() const { return programming_; }
+    bool programming() const;
+    // Reads the job again now, as the page does every second while it is shown.
+    void followJob();
 
 signals:
     // The window's own connection must give way before the page opens the port...
@@ -47,25 +59,38 @@ signals:
     // ...and may come back once the node is done.
     void programFinished();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void chooseSheet();
     void chooseExport();
     void chooseLabels();
     void programNext();
-    void program(const NodeRow& row, const BatchLine& line, quint8 deviceId);
-    void refresh();
+    void lineOpened();
+    void lineFailed(const QString& reason);
+    void nodeFinished(const ProvisionResult& result);
+    void endProgramming();
+    void showProgress();
     void setProgramming(bool programming);
 
     TrafficLog& log_;
     QStatusBar* statusBar_;
     std::function<BatchLine()> line_;
-    // Held apart: the window's handlers' names clash with the core's plain values.
-    std::unique_ptr<NodeSheet> sheet_;
+    QString station_;
+    std::unique_ptr<OpenedBatch> batch_;
     std::unique_ptr<BatchReport> report_;
-    bool loaded_ = false;
-    bool programming_ = false;
+    std::unique_ptr<BatchTable> rows_;
+    std::unique_ptr<JobClaim> claim_;
+    std::unique_ptr<DeviceLink> link_;
+    std::unique_ptr<Provisioner> provisioner_;
+    quint8 deviceId_ = 0;
+    qint64 seenUntilMs_ = 0; // the job's clock at the last look
+    QTimer follow_;
     QPushButton* open_;
     QLabel* sheetName_;
+    QLineEdit* job_;
     QCheckBox* showKeys_;
     QTableWidget* table_;
     QPushButton* programNext_;

@@ -11,6 +11,7 @@
 
 #include <QCommandLineParser>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <optional>
 
 namespace {
@@ -43,6 +44,8 @@ std::optional<Command> commandNamed(const QString& name) {
         return Command::Scan;
     if (name == u"provision")
         return Command::Provision;
+    if (name == u"job")
+        return Command::JobStatus;
     return std::nullopt;
 }
 
@@ -71,6 +74,10 @@ struct Parser {
     QCommandLineOption first{QStringLiteral("first")};
     QCommandLineOption csv{QStringLiteral("csv"), {}, QStringLiteral("FILE")};
     QCommandLineOption report{QStringLiteral("report"), {}, QStringLiteral("FILE")};
+    QCommandLineOption job{QStringLiteral("job"), {}, QStringLiteral("URL")};
+    QCommandLineOption station{QStringLiteral("station"), {}, QStringLiteral("NAME")};
+    QCommandLineOption claimLapse{QStringLiteral("claim-lapse"), {}, QStringLiteral("S")};
+    QCommandLineOption force{QStringLiteral("force")};
     QCommandLineOption row{QStringLiteral("row"), {}, QStringLiteral("N")};
     QCommandLineOption config{QStringLiteral("config"), {}, QStringLiteral("FILE")};
     QCommandLineOption exportFile{QStringLiteral("export"), {}, QStringLiteral("FILE")};
@@ -80,9 +87,10 @@ struct Parser {
     QCommandLineOption version{QStringLiteral("version")};
 
     Parser() {
-        parser.addOptions({port,    baud,   format,     id,      timeout,   json, showKeys,
-                           verbose, ids,    bauds,      formats, first,     csv,  report,
-                           row,     config, exportFile, labels,  profileId, help, version});
+        parser.addOptions({port,    baud,      format,     id,      timeout, json,   showKeys,
+                           verbose, ids,       bauds,      formats, first,   csv,    report,
+                           job,     station,   claimLapse, force,   row,     config, exportFile,
+                           labels,  profileId, help,       version});
     }
 };
 
@@ -148,7 +156,21 @@ QString readScanValues(const Parser& p, CliOptions& o) {
 QString readProvisionValues(const Parser& p, CliOptions& o) {
     const QCommandLineParser& parser = p.parser;
     o.csv = parser.value(p.csv);
+    o.job = parser.value(p.job);
     o.report = parser.isSet(p.report) ? parser.value(p.report) : defaultReportPath(o.csv);
+    o.station =
+        parser.isSet(p.station) ? parser.value(p.station).trimmed() : QSysInfo::machineHostName();
+    if (o.station.isEmpty())
+        return refused(QStringLiteral("station"), parser.value(p.station),
+                       QStringLiteral("a name for this bench, as in bench-1"));
+    if (parser.isSet(p.claimLapse)) {
+        const auto lapse = wholeNumber(parser.value(p.claimLapse), 1, 24 * 60 * 60);
+        if (!lapse)
+            return refused(QStringLiteral("claim-lapse"), parser.value(p.claimLapse),
+                           QStringLiteral("a whole number of seconds, 1 to 86400"));
+        o.claimLapseS = *lapse;
+    }
+    o.force = parser.isSet(p.force);
     o.config = parser.value(p.config);
     o.exportFile = parser.value(p.exportFile);
     o.labelsFolder = parser.value(p.labels);
@@ -169,11 +191,14 @@ QString readProvisionValues(const Parser& p, CliOptions& o) {
     return {};
 }
 
-// Whether the command needs a port: provision with --export or --labels only reads files.
+// Whether the command needs a port: provision with --export or --labels only reads the job,
+// and job status talks to no device.
 bool portNeeded(const Parser& p) {
     const QStringList positional = p.parser.positionalArguments();
-    const bool provision = !positional.isEmpty() && positional.first() == u"provision";
-    return !provision || !(p.parser.isSet(p.exportFile) || p.parser.isSet(p.labels));
+    const QString command = positional.value(0);
+    if (command == u"job")
+        return false;
+    return command != u"provision" || !(p.parser.isSet(p.exportFile) || p.parser.isSet(p.labels));
 }
 
 // The option values into `o`; the refusal that names the first bad one, or an empty text.
@@ -228,15 +253,23 @@ QString readValues(const Parser& p, CliOptions& o) {
 
 QString readCommand(const QStringList& positional, CliOptions& o) {
     if (positional.isEmpty())
-        return QStringLiteral(
-            "no command: give identify, read-config, write-config FILE, scan or provision");
+        return QStringLiteral("no command: give identify, read-config, write-config FILE, scan, "
+                              "provision or job status");
     const auto command = commandNamed(positional.first());
     if (!command)
         return QStringLiteral("unknown command %1: give identify, read-config, "
-                              "write-config FILE, scan or provision")
+                              "write-config FILE, scan, provision or job status")
             .arg(positional.first());
     o.command = *command;
-    const qsizetype wanted = o.command == Command::WriteConfig ? 2 : 1;
+    const qsizetype wanted =
+        o.command == Command::WriteConfig || o.command == Command::JobStatus ? 2 : 1;
+    if (o.command == Command::JobStatus) {
+        if (positional.value(1) != u"status")
+            return QStringLiteral("job needs status: tarvex-cli job status (--csv FILE | --job "
+                                  "URL) [--json]");
+        if (o.csv.isEmpty() && o.job.isEmpty())
+            return QStringLiteral("job status needs --csv FILE (its job beside it) or --job URL");
+    }
     if (positional.size() < wanted)
         return QStringLiteral("write-config needs FILE, the JSON that read-config --json prints");
     if (positional.size() > wanted)

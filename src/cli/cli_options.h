@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-enum class Command { Identify, ReadConfig, WriteConfig, Scan, Provision };
+enum class Command { Identify, ReadConfig, WriteConfig, Scan, Provision, JobStatus };
 
 // What the command line asks for, checked: every value here can be used as it is.
 struct CliOptions {
@@ -30,16 +30,20 @@ struct CliOptions {
     QStringList formats{QStringLiteral("8N1")};
     bool first = false;
 
-    // provision's own: the sheet, its report, a row to program instead of the next, the
-    // configuration for every node, and the outputs to make from the report instead.
+    // provision's own: the sheet, its job and report, the bench, a row to program instead of
+    // the next, the configuration for every node, and the outputs to make from the job instead.
     QString csv;
+    QString job;    // a job URL or SQLite file; empty: the CSV's name with .job.sqlite
     QString report; // the CSV's name with .report.csv unless given
-    int row = 0;    // 0: the next row not yet programmed
+    QString station;
+    int claimLapseS = 5 * 60; // how long a claim holds a row for a bench that stopped
+    int row = 0;              // 0: the next row not yet programmed
     QString config;
     QString exportFile;
     QString labelsFolder;
     QString profileId = QStringLiteral("00000000");
-    // --export or --labels: the outputs are made from the report, nothing is programmed.
+    bool force = false; // --export may write over a file that exists
+    // --export or --labels: the outputs are made from the job, nothing is programmed.
     bool regenerateOnly() const { return !exportFile.isEmpty() || !labelsFolder.isEmpty(); }
 
     // The port's settings text: "115200,n,8,1".

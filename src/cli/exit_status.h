@@ -7,7 +7,8 @@ enum class ExitStatus {
     PortFailed = 2, // the port could not be opened, or went away
     NoAnswer = 3,   // no reply within the time-out, an exception reply, or a garbled reply
     ReadBackDiffers = 4,
-    AlreadyProgrammed = 5, // provision: the node is one the report lists as programmed
+    AlreadyProgrammed = 5, // provision: the node is one the job lists as programmed
+    NothingLeft = 6,       // provision: every row is programmed or held by another bench
 };
 
 inline int exitCode(ExitStatus status) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/exit_status.h"
-#include "device/blocking_link.h"
+#include "link/exchange.h"
 
 #include <QString>
 

@@ -6,12 +6,12 @@
 
 #include <QStringList>
 
-FrameTrace::FrameTrace(BlockingLink& link, bool showKeys, QObject* parent)
+FrameTrace::FrameTrace(DeviceLink& link, bool showKeys, QObject* parent)
     : QObject(parent), showKeys_(showKeys) {
-    connect(&link, &BlockingLink::sent, this, [this](const Request& request) {
+    connect(&link, &DeviceLink::sent, this, [this](const Request& request) {
         console::printTrace(line(u"->", request.frame, showKeys_ ? HiddenBytes{} : request.hidden));
     });
-    connect(&link, &BlockingLink::received, this,
+    connect(&link, &DeviceLink::received, this,
             [this](const QByteArray& reply, const Request* waiting) {
                 const HiddenBytes hidden =
                     showKeys_ ? HiddenBytes{} : keyBytesOfReply(reply, waiting);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "device/blocking_link.h"
 #include "frame/hidden_bytes.h"
+#include "link/device_link.h"
 
 #include <QByteArrayView>
 #include <QObject>
@@ -12,7 +12,7 @@
 class FrameTrace : public QObject {
     Q_OBJECT
 public:
-    FrameTrace(BlockingLink& link, bool showKeys, QObject* parent = nullptr);
+    FrameTrace(DeviceLink& link, bool showKeys, QObject* parent = nullptr);
 
     // "-> 01 03 00 02 00 01 25 CA", with the hidden bytes as **.
     static QString line(QStringView arrow, QByteArrayView frame, HiddenBytes hidden);

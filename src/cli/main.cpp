@@ -1,6 +1,6 @@
 #include "app_info.h"
 #include "cli/cli_options.h"
-#include "cli/commands.h"
+#include "cli/command_run.h"
 #include "cli/console.h"
 #include "cli/usage_text.h"
 #include "labels/label_application.h"
@@ -8,22 +8,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-ExitStatus run(const CliOptions& options) {
-    switch (options.command) {
-    case Command::Identify:
-        return identify(options);
-    case Command::ReadConfig:
-        return readConfig(options);
-    case Command::WriteConfig:
-        return writeConfig(options);
-    case Command::Scan:
-        return scan(options);
-    case Command::Provision:
-        return provision(options);
-    }
-    return ExitStatus::BadInput;
-}
 
 // Labels are drawn with fonts, which need a Gui application; every other command runs on QtCore.
 bool drawsLabels(int argc, char* argv[]) {
@@ -58,5 +42,10 @@ int main(int argc, char* argv[]) {
     case ParsedArguments::Kind::Run:
         break;
     }
-    return exitCode(run(parsed.options));
+    // The command runs from the event loop, which ends when it is done.
+    const std::unique_ptr<CommandRun> command = makeCommand(parsed.options);
+    QObject::connect(command.get(), &CommandRun::done, app.get(),
+                     [](ExitStatus status) { QCoreApplication::exit(exitCode(status)); });
+    QMetaObject::invokeMethod(command.get(), &CommandRun::start, Qt::QueuedConnection);
+    return app->exec();
 }

@@ -16,27 +16,49 @@ void printConfiguration(const DeviceConfiguration& configuration, const CliOptio
         console::printOut(config_text::aligned(config_text::configurationLines(json)));
 }
 
-ExitStatus identify(const CliOptions& options) {
-    DeviceConnection connection(options);
-    if (!connection.open())
-        return ExitStatus::PortFailed;
-    ConfigurationReader reader(connection.link(), options.deviceId);
-    DeviceConfiguration configuration;
-    configuration.identity = reader.identity();
-    if (!configuration.identity)
-        return connection.fail(*reader.failure());
-    printConfiguration(configuration, options);
-    return ExitStatus::Done;
+namespace {
+
+// identify and read-config: open the port, read, print.
+class ReadRun : public CommandRun {
+public:
+    ReadRun(const CliOptions& options, bool everything)
+        : CommandRun(options), everything_(everything), connection_(options_),
+          reader_(connection_.link(), options_.deviceId) {}
+
+    void start() override {
+        connection_.open([this] { read(); }, [this] { emit done(ExitStatus::PortFailed); });
+    }
+
+private:
+    void read() {
+        const auto print = [this](std::optional<DeviceConfiguration> configuration) {
+            if (!configuration)
+                return emit done(connection_.fail(*reader_.failure()));
+            printConfiguration(*configuration, options_);
+            emit done(ExitStatus::Done);
+        };
+        if (everything_)
+            return reader_.everything(print);
+        reader_.identity([print](std::optional<DeviceIdentity> identity) {
+            if (!identity)
+                return print(std::nullopt);
+            DeviceConfiguration configuration;
+            configuration.identity = identity;
+            print(configuration);
+        });
+    }
+
+    const bool everything_;
+    DeviceConnection connection_;
+    ConfigurationReader reader_;
+};
+
+} // namespace
+
+std::unique_ptr<CommandRun> identifyCommand(const CliOptions& options) {
+    return std::make_unique<ReadRun>(options, false);
 }
 
-ExitStatus readConfig(const CliOptions& options) {
-    DeviceConnection connection(options);
-    if (!connection.open())
-        return ExitStatus::PortFailed;
-    ConfigurationReader reader(connection.link(), options.deviceId);
-    const auto configuration = reader.everything();
-    if (!configuration)
-        return connection.fail(*reader.failure());
-    printConfiguration(*configuration, options);
-    return ExitStatus::Done;
+std::unique_ptr<CommandRun> readConfigCommand(const CliOptions& options) {
+    return std::make_unique<ReadRun>(options, true);
 }

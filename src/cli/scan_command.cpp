@@ -6,7 +6,6 @@
 #include "scan/bus_scan.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <cstdio>
 
 #ifdef Q_OS_WIN
@@ -72,65 +71,74 @@ private:
     QString lastLine_;
 };
 
+// scan: every found device printed as it is found, the JSON array at the end.
+class ScanRun : public CommandRun {
+public:
+    explicit ScanRun(const CliOptions& options) : CommandRun(options) {
+        connect(&bus_, &BusScan::found, this, [this](const ScanHit& hit) {
+            if (options_.json) {
+                found_.append(foundObject(hit));
+                return;
+            }
+            progress_.clear();
+            console::printOut(foundLine(hit));
+        });
+        connect(&bus_, &BusScan::progress, this,
+                [this](int done, int total, const ScanLine& line, qint64 msLeft) {
+                    progress_.update(done, total, line, msLeft);
+                });
+        connect(&bus_, &BusScan::lineSkipped, this,
+                [this](const ScanLine& line, const QString& why) {
+                    progress_.clear();
+                    console::printTrace(QStringLiteral("skipped %1: %2").arg(line.text(), why));
+                });
+        connect(&bus_, &BusScan::finished, this,
+                [this](int devicesFound, qint64, bool, const QString& error) {
+                    finished(devicesFound, error);
+                });
+    }
+
+    void start() override {
+        ScanPlan plan;
+        plan.portName = options_.port;
+        plan.firstId = options_.firstId;
+        plan.lastId = options_.lastId;
+        plan.bauds = options_.bauds;
+        for (const QString& format : options_.formats)
+            plan.formats << *parseCharacterFormat(format);
+        if (options_.timeoutGiven)
+            plan.probeTimeoutMs = options_.timeoutMs;
+        plan.stopAtFirst = options_.first;
+        if (!bus_.start(plan)) {
+            console::printError(bus_.errorString());
+            emit done(ExitStatus::BadInput);
+        }
+    }
+
+private:
+    void finished(int devices, const QString& failure) {
+        progress_.clear();
+        if (options_.json)
+            console::printOut(u'[' + found_.join(u',') + QStringLiteral("]\n"));
+        if (!failure.isEmpty()) {
+            console::printError(QStringLiteral("%1: %2").arg(options_.port, failure));
+            if (devices == 0)
+                return emit done(ExitStatus::PortFailed);
+        }
+        if (devices == 0) {
+            console::printError(QStringLiteral("no device answered on %1").arg(options_.port));
+            return emit done(ExitStatus::NoAnswer);
+        }
+        emit done(ExitStatus::Done);
+    }
+
+    BusScan bus_;
+    ProgressReport progress_;
+    QStringList found_;
+};
+
 } // namespace
 
-ExitStatus scan(const CliOptions& options) {
-    ScanPlan plan;
-    plan.portName = options.port;
-    plan.firstId = options.firstId;
-    plan.lastId = options.lastId;
-    plan.bauds = options.bauds;
-    for (const QString& format : options.formats)
-        plan.formats << *parseCharacterFormat(format);
-    if (options.timeoutGiven)
-        plan.probeTimeoutMs = options.timeoutMs;
-    plan.stopAtFirst = options.first;
-
-    BusScan bus;
-    ProgressReport progress;
-    QStringList found;
-    QString failure;
-    QEventLoop loop;
-    QObject::connect(&bus, &BusScan::found, &loop, [&](const ScanHit& hit) {
-        if (options.json) {
-            found.append(foundObject(hit));
-            return;
-        }
-        progress.clear();
-        console::printOut(foundLine(hit));
-    });
-    QObject::connect(&bus, &BusScan::progress, &loop,
-                     [&](int done, int total, const ScanLine& line, qint64 msLeft) {
-                         progress.update(done, total, line, msLeft);
-                     });
-    QObject::connect(
-        &bus, &BusScan::lineSkipped, &loop, [&](const ScanLine& line, const QString& why) {
-            progress.clear();
-            console::printTrace(QStringLiteral("skipped %1: %2").arg(line.text(), why));
-        });
-    int devices = 0;
-    QObject::connect(&bus, &BusScan::finished, &loop,
-                     [&](int devicesFound, qint64, bool, const QString& error) {
-                         devices = devicesFound;
-                         failure = error;
-                         loop.quit();
-                     });
-    if (!bus.start(plan)) {
-        console::printError(bus.errorString());
-        return ExitStatus::BadInput;
-    }
-    loop.exec();
-    progress.clear();
-    if (options.json)
-        console::printOut(u'[' + found.join(u',') + QStringLiteral("]\n"));
-    if (!failure.isEmpty()) {
-        console::printError(QStringLiteral("%1: %2").arg(options.port, failure));
-        if (devices == 0)
-            return ExitStatus::PortFailed;
-    }
-    if (devices == 0) {
-        console::printError(QStringLiteral("no device answered on %1").arg(options.port));
-        return ExitStatus::NoAnswer;
-    }
-    return ExitStatus::Done;
+std::unique_ptr<CommandRun> scanCommand(const CliOptions& options) {
+    return std::make_unique<ScanRun>(options);
 }

@@ -39,44 +39,64 @@ void printWritten(const QStringList& written, const QStringList& skipped, bool j
     console::printOut(config_text::aligned(lines));
 }
 
+// write-config: the whole file checked first, then written and read back.
+class WriteRun : public CommandRun {
+public:
+    explicit WriteRun(const CliOptions& options)
+        : CommandRun(options), connection_(options_),
+          writer_(connection_.link(), options_.deviceId) {}
+
+    void start() override {
+        // Everything in the file is checked before a byte is sent.
+        const auto text = readInputFile(options_.file);
+        if (!text)
+            return emit done(ExitStatus::BadInput);
+        const auto parsed = configuration_json::fromJson(*text);
+        if (const auto* refusal = std::get_if<QString>(&parsed)) {
+            console::printError(QStringLiteral("%1: %2").arg(options_.file, *refusal));
+            return emit done(ExitStatus::BadInput);
+        }
+        const auto& [configuration, maskedKeys] = std::get<configuration_json::Parsed>(parsed);
+        for (const QString& field : maskedKeys)
+            console::printError(QStringLiteral("%1 is masked (only *) in %2; not written")
+                                    .arg(field, options_.file));
+        if (!holdsSettings(configuration)) {
+            console::printError(QStringLiteral("%1 holds no settings to write").arg(options_.file));
+            return emit done(ExitStatus::Done);
+        }
+        configuration_ = configuration;
+        maskedKeys_ = maskedKeys;
+        connection_.open([this] { writer_.write(configuration_, [this](auto r) { written(r); }); },
+                         [this] { emit done(ExitStatus::PortFailed); });
+    }
+
+private:
+    void written(ConfigurationWriter::Result result) {
+        switch (result) {
+        case ConfigurationWriter::Result::Done:
+            printWritten(writer_.written(), maskedKeys_, options_.json);
+            return emit done(ExitStatus::Done);
+        case ConfigurationWriter::Result::Refused:
+            console::printError(QStringLiteral("%1: %2").arg(options_.file, writer_.refusal()));
+            return emit done(ExitStatus::BadInput);
+        case ConfigurationWriter::Result::Failed:
+            return emit done(connection_.fail(*writer_.failure()));
+        case ConfigurationWriter::Result::Differs:
+            break;
+        }
+        for (const JsonDifference& difference : writer_.differences())
+            console::printError(differenceLine(difference, options_.showKeys));
+        emit done(ExitStatus::ReadBackDiffers);
+    }
+
+    DeviceConnection connection_;
+    ConfigurationWriter writer_;
+    DeviceConfiguration configuration_;
+    QStringList maskedKeys_;
+};
+
 } // namespace
 
-ExitStatus writeConfig(const CliOptions& options) {
-    // Everything in the file is checked before a byte is sent.
-    const auto text = readInputFile(options.file);
-    if (!text)
-        return ExitStatus::BadInput;
-    const auto parsed = configuration_json::fromJson(*text);
-    if (const auto* refusal = std::get_if<QString>(&parsed)) {
-        console::printError(QStringLiteral("%1: %2").arg(options.file, *refusal));
-        return ExitStatus::BadInput;
-    }
-    const auto& [configuration, maskedKeys] = std::get<configuration_json::Parsed>(parsed);
-    for (const QString& field : maskedKeys)
-        console::printError(
-            QStringLiteral("%1 is masked (only *) in %2; not written").arg(field, options.file));
-    if (!holdsSettings(configuration)) {
-        console::printError(QStringLiteral("%1 holds no settings to write").arg(options.file));
-        return ExitStatus::Done;
-    }
-
-    DeviceConnection connection(options);
-    if (!connection.open())
-        return ExitStatus::PortFailed;
-    ConfigurationWriter writer(connection.link(), options.deviceId);
-    switch (writer.write(configuration)) {
-    case ConfigurationWriter::Result::Done:
-        printWritten(writer.written(), maskedKeys, options.json);
-        return ExitStatus::Done;
-    case ConfigurationWriter::Result::Refused:
-        console::printError(QStringLiteral("%1: %2").arg(options.file, writer.refusal()));
-        return ExitStatus::BadInput;
-    case ConfigurationWriter::Result::Failed:
-        return connection.fail(*writer.failure());
-    case ConfigurationWriter::Result::Differs:
-        break;
-    }
-    for (const JsonDifference& difference : writer.differences())
-        console::printError(differenceLine(difference, options.showKeys));
-    return ExitStatus::ReadBackDiffers;
+std::unique_ptr<CommandRun> writeConfigCommand(const CliOptions& options) {
+    return std::make_unique<WriteRun>(options);
 }

@@ -6,33 +6,15 @@
 
 #include <QJsonObject>
 
-ConfigurationWriter::ConfigurationWriter(BlockingLink& link, quint8 deviceId)
-    : link_(link), deviceId_(deviceId), reader_(link, deviceId) {}
+ConfigurationWriter::ConfigurationWriter(DeviceLink& link, quint8 deviceId, QObject* parent)
+    : QObject(parent), link_(link), deviceId_(deviceId), reader_(link, deviceId, this) {}
 
-ConfigurationWriter::Result ConfigurationWriter::write(const DeviceConfiguration& wanted) {
-    if (!plan(wanted))
-        return failure_ ? Result::Failed : Result::Refused;
-    for (const Planned& p : planned_) {
-        const Exchange exchange =
-            link_.transact(config_requests::writeRequest(deviceId_, *p.block, p.payload));
-        if (!exchange.answered()) {
-            failure_ = exchange;
-            return Result::Failed;
-        }
-        written_.append(p.field);
-    }
-    for (const Planned& p : planned_) {
-        const auto readBack = reader_.block(*p.block);
-        if (!readBack) {
-            failure_ = reader_.failure();
-            return Result::Failed;
-        }
-        compare(p, *readBack);
-    }
-    return differences_.isEmpty() ? Result::Done : Result::Differs;
+void ConfigurationWriter::write(const DeviceConfiguration& wanted, Then then) {
+    planCredentials(wanted);
+    planNode(wanted, then);
 }
 
-bool ConfigurationWriter::plan(const DeviceConfiguration& wanted) {
+void ConfigurationWriter::planCredentials(const DeviceConfiguration& wanted) {
     for (std::size_t i = 0; i < wanted.credentials.size(); ++i) {
         if (const auto& value = wanted.credentials[i]) {
             const ConfigBlock& block = config_blocks::kCredentials[i];
@@ -40,52 +22,88 @@ bool ConfigurationWriter::plan(const DeviceConfiguration& wanted) {
                 {&block, QStringLiteral("lorawan.") + QLatin1String(block.name), *value});
         }
     }
-    if (!settings_blocks::isEmpty(wanted.node)) {
-        const auto payload = completedNode(wanted.node);
-        if (!payload)
-            return false;
-        planned_.append({&config_blocks::kNodeParameters, QStringLiteral("node"), *payload});
-    }
-    if (!settings_blocks::isEmpty(wanted.bridge)) {
-        const auto payload = completedBridge(wanted.bridge);
-        if (!payload)
-            return false;
-        planned_.append({&config_blocks::kBridgeTable, QStringLiteral("bridge"), *payload});
-    }
-    return true;
 }
 
-std::optional<QByteArray> ConfigurationWriter::completedNode(const NodeSettings& wanted) {
-    NodeSettings whole = wanted;
-    if (!settings_blocks::missingField(whole).isEmpty()) {
-        const auto held = reader_.block(config_blocks::kNodeParameters);
-        if (!held) {
-            failure_ = reader_.failure();
-            return std::nullopt;
-        }
-        whole = settings_blocks::overlaid(settings_blocks::nodeSettings(*held), wanted);
-    }
-    return settings_blocks::nodeBlock(whole);
+void ConfigurationWriter::planNode(const DeviceConfiguration& wanted, Then then) {
+    const NodeSettings& node = wanted.node;
+    const auto planWhole = [this, bridge = wanted.bridge, then](const NodeSettings& whole) {
+        planned_.append({&config_blocks::kNodeParameters, QStringLiteral("node"),
+                         settings_blocks::nodeBlock(whole)});
+        planBridge(bridge, then);
+    };
+    if (settings_blocks::isEmpty(node))
+        return planBridge(wanted.bridge, then);
+    if (settings_blocks::missingField(node).isEmpty())
+        return planWhole(node);
+    reader_.block(config_blocks::kNodeParameters, [this, node, planWhole,
+                                                   then](std::optional<QByteArray> held) {
+        if (!held)
+            return fail(then);
+        planWhole(settings_blocks::overlaid(settings_blocks::nodeSettings(*held), node));
+    });
 }
 
-std::optional<QByteArray> ConfigurationWriter::completedBridge(const BridgeSettings& wanted) {
-    BridgeSettings whole = wanted;
-    if (!settings_blocks::missingField(whole).isEmpty()) {
-        const auto held = reader_.block(config_blocks::kBridgeTable);
-        if (!held) {
-            failure_ = reader_.failure();
-            return std::nullopt;
-        }
-        whole = settings_blocks::overlaid(settings_blocks::bridgeSettings(*held), wanted);
+void ConfigurationWriter::planBridge(const BridgeSettings& wanted, Then then) {
+    if (settings_blocks::isEmpty(wanted))
+        return writeFrom(0, then);
+    if (settings_blocks::missingField(wanted).isEmpty()) {
+        planWholeBridge(wanted);
+        return writeFrom(0, then);
     }
+    reader_.block(config_blocks::kBridgeTable,
+                  [this, wanted, then](std::optional<QByteArray> held) {
+                      if (!held)
+                          return fail(then);
+                      const BridgeSettings whole =
+                          settings_blocks::overlaid(settings_blocks::bridgeSettings(*held), wanted);
+                      if (!planWholeBridge(whole))
+                          return then(Result::Refused);
+                      writeFrom(0, then);
+                  });
+}
+
+bool ConfigurationWriter::planWholeBridge(const BridgeSettings& whole) {
     // The device may hold a baud rate or stop bits code that has no name, which cannot be kept.
     if (const QString missing = settings_blocks::missingField(whole); !missing.isEmpty()) {
         refusal_ = QStringLiteral("%1 is left out, and what the device holds there names no "
                                   "setting that could be kept; give it")
                        .arg(missing);
-        return std::nullopt;
+        return false;
     }
-    return settings_blocks::bridgeBlock(whole);
+    planned_.append({&config_blocks::kBridgeTable, QStringLiteral("bridge"),
+                     settings_blocks::bridgeBlock(whole)});
+    return true;
+}
+
+void ConfigurationWriter::writeFrom(qsizetype index, Then then) {
+    if (index == planned_.size())
+        return readBackFrom(0, then);
+    const Planned& p = planned_[index];
+    whenFinished(link_.ask(config_requests::writeRequest(deviceId_, *p.block, p.payload)), this,
+                 [this, index, then](const Exchange& exchange) {
+                     if (!exchange.answered()) {
+                         failure_ = exchange;
+                         return then(Result::Failed);
+                     }
+                     written_.append(planned_[index].field);
+                     writeFrom(index + 1, then);
+                 });
+}
+
+void ConfigurationWriter::readBackFrom(qsizetype index, Then then) {
+    if (index == planned_.size())
+        return then(differences_.isEmpty() ? Result::Done : Result::Differs);
+    reader_.block(*planned_[index].block, [this, index, then](std::optional<QByteArray> readBack) {
+        if (!readBack)
+            return fail(then);
+        compare(planned_[index], *readBack);
+        readBackFrom(index + 1, then);
+    });
+}
+
+void ConfigurationWriter::fail(Then then) {
+    failure_ = reader_.failure();
+    then(Result::Failed);
 }
 
 void ConfigurationWriter::compare(const Planned& planned, const QByteArray& readBack) {

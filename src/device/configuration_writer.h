@@ -1,19 +1,23 @@
 #pragma once
 
-#include "device/blocking_link.h"
 #include "device/configuration_reader.h"
 #include "device/device_configuration.h"
 #include "device/json_differences.h"
+#include "link/device_link.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // Writes the settings that a configuration holds, then reads each back and compares. The node
 // parameters and the bridge table are written whole: when the configuration holds only some of
-// their fields, the others are first read from the device so that they stay as they are.
-class ConfigurationWriter {
+// their fields, the others are first read from the device so that they stay as they are. Each
+// request goes out when the reply before it has come; the result is handed on at the end.
+class ConfigurationWriter : public QObject {
+    Q_OBJECT
 public:
     enum class Result {
         Done,    // everything written reads back the same
@@ -21,10 +25,11 @@ public:
         Failed,  // a request failed (failure()); what was written before it stays written
         Differs, // something read back differs from what was written (differences())
     };
+    using Then = std::function<void(Result)>;
 
-    ConfigurationWriter(BlockingLink& link, quint8 deviceId);
+    ConfigurationWriter(DeviceLink& link, quint8 deviceId, QObject* parent = nullptr);
 
-    Result write(const DeviceConfiguration& wanted);
+    void write(const DeviceConfiguration& wanted, Then then);
 
     // The fields written, as the JSON names them: "lorawan.devEui", "node", "bridge".
     QStringList written() const { return written_; }
@@ -40,12 +45,16 @@ private:
         QByteArray payload;
     };
 
-    bool plan(const DeviceConfiguration& wanted);
-    std::optional<QByteArray> completedNode(const NodeSettings& wanted);
-    std::optional<QByteArray> completedBridge(const BridgeSettings& wanted);
+    void planCredentials(const DeviceConfiguration& wanted);
+    void planNode(const DeviceConfiguration& wanted, Then then);
+    void planBridge(const BridgeSettings& wanted, Then then);
+    bool planWholeBridge(const BridgeSettings& whole);
+    void writeFrom(qsizetype index, Then then);
+    void readBackFrom(qsizetype index, Then then);
+    void fail(Then then);
     void compare(const Planned& planned, const QByteArray& readBack);
 
-    BlockingLink& link_;
+    DeviceLink& link_;
     quint8 deviceId_;
     ConfigurationReader reader_;
     QList<Planned> planned_;

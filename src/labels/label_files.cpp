@@ -6,15 +6,13 @@
 
 namespace label_files {
 
-std::variant<Written, QString> write(const QString& folder, const NodeSheet& sheet,
-                                     const BatchReport& report, const QString& profileId) {
+std::variant<Written, QString> write(const QString& folder, const QList<JobRow>& programmed,
+                                     const QString& profileId) {
     if (!QDir().mkpath(folder))
         return QStringLiteral("%1 could not be made").arg(folder);
     const QDir dir(folder);
     Written written;
-    for (const NodeRow& row : sheet.rows) {
-        if (!report.programmed(row.row))
-            continue;
+    for (const JobRow& row : programmed) {
         // The onboarding string cannot go without its JoinEUI.
         if (!row.credentials[1]) {
             written.skipped << QStringLiteral("row %1: no join_eui, no label").arg(row.row);

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "batch/batch_report.h"
-#include "batch/node_sheet.h"
+#include "batch/job_row.h"
+
+#include <QList>
 
 #include <QString>
 #include <QStringList>
@@ -15,9 +16,9 @@ struct Written {
     QStringList skipped; // why a programmed row has no label: "row 3: no join_eui"
 };
 
-// Writes the labels of the rows that the report lists as programmed into `folder` (made when
-// missing); why it failed, or what was written.
-std::variant<Written, QString> write(const QString& folder, const NodeSheet& sheet,
-                                     const BatchReport& report, const QString& profileId);
+// Writes the labels of the job's programmed rows into `folder` (made when missing); why it
+// failed, or what was written.
+std::variant<Written, QString> write(const QString& folder, const QList<JobRow>& programmed,
+                                     const QString& profileId);
 
 } // namespace label_files

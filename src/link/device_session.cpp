@@ -1,6 +1,7 @@
 #include "link/device_session.h"
 
 #include "link/comm_port.h"
+#include "link/device_reply.h"
 
 #include <algorithm>
 
@@ -18,10 +19,23 @@ DeviceSession::DeviceSession(CommPort& port, QObject* parent) : QObject(parent),
 }
 
 quint64 DeviceSession::submit(Request request) {
+    return enqueue(std::move(request), nullptr);
+}
+
+DeviceReply* DeviceSession::ask(Request request) {
+    auto* reply = new DeviceReply(request, this);
+    if (enqueue(request, reply) == 0)
+        reply->finish(request, Outcome::WriteFailed, {});
+    return reply;
+}
+
+quint64 DeviceSession::enqueue(Request request, DeviceReply* reply) {
     if (qsizetype(queued_.size()) >= kMostWaiting)
         return 0;
     request.ticket = ++lastTicket_;
     const quint64 ticket = request.ticket;
+    if (reply)
+        replies_.insert(ticket, reply);
     queued_.push_back(std::move(request));
     if (!onLine_ && !nextScheduled_)
         sendNext();
@@ -59,7 +73,7 @@ void DeviceSession::abandonAll() {
     if (onLine_)
         dropped.push_front(*std::exchange(onLine_, std::nullopt));
     for (const Request& request : dropped)
-        emit finished(request, Outcome::Abandoned, {});
+        report(request, Outcome::Abandoned, {});
 }
 
 void DeviceSession::sendNext() {
@@ -108,6 +122,12 @@ void DeviceSession::replyTimedOut() {
 void DeviceSession::finish(Outcome outcome, const QByteArray& reply) {
     replyTimer_.stop();
     const Request request = *std::exchange(onLine_, std::nullopt);
-    emit finished(request, outcome, reply);
+    report(request, outcome, reply);
     scheduleNext();
+}
+
+void DeviceSession::report(const Request& request, Outcome outcome, const QByteArray& reply) {
+    emit finished(request, outcome, reply);
+    if (const QPointer<DeviceReply> asked = replies_.take(request.ticket))
+        asked->finish(request, outcome, reply);
 }

@@ -4,12 +4,15 @@
 #include "link/reply_match.h"
 #include "link/request.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <deque>
 #include <optional>
 
 class CommPort;
+class DeviceReply;
 
 // One request on the line at a time, as a half-duplex RS-485 line needs: a request sent while
 // another waits for its reply goes out when that reply has come or its time-out has passed, in
@@ -36,6 +39,10 @@ public:
     // Sends the request at once when the line is free, otherwise after those before it. Returns
     // its ticket, or 0 when kMostWaiting requests already wait and it was not taken.
     quint64 submit(Request request);
+
+    // As submit(), and the answer to come as a reply object, which the caller deletes once it
+    // has finished. A request that was not taken finishes at once as WriteFailed.
+    DeviceReply* ask(Request request);
 
     // Whether the request is still queued or waiting for its reply.
     bool isPending(quint64 ticket) const;
@@ -68,10 +75,12 @@ signals:
     void finished(const Request& request, DeviceSession::Outcome outcome, const QByteArray& reply);
 
 private:
+    quint64 enqueue(Request request, DeviceReply* reply);
     void sendNext();
     void scheduleNext();
     void replyTimedOut();
     void finish(Outcome outcome, const QByteArray& reply = {});
+    void report(const Request& request, Outcome outcome, const QByteArray& reply);
 
     CommPort& port_;
     std::deque<Request> queued_;
@@ -80,4 +89,5 @@ private:
     quint64 lastTicket_ = 0;
     int replyTimeoutMs_ = reply_framing::kReplyTimeoutMs;
     bool nextScheduled_ = false;
+    QHash<quint64, QPointer<DeviceReply>> replies_; // by ticket, for the requests asked
 };

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,12 +65,17 @@ void BatchPageTest::programNextThenTheSameNodeAgain() {
     QCOMPARE(progress->text(), QStringLiteral("0 of 2 programmed"));
 
     QSignalSpy starting(&page, &BatchPage::programStarting);
+    QSignalSpy finished(&page, &BatchPage::programFinished);
     bool portClosedMeanwhile = false;
     connect(&page, &BatchPage::programStarting, this,
             [&] { portClosedMeanwhile = !driver.portOpen(); });
     driver.click(QStringLiteral("batchProgramNext"));
     QCOMPARE(starting.count(), 1);
     QVERIFY(portClosedMeanwhile);
+    // The window is not held while the node is programmed.
+    QCOMPARE(cell(table, 0, QStringLiteral("State")),
+             QStringLiteral("claimed by ") + QSysInfo::machineHostName());
+    QVERIFY(finished.wait(10000));
     QVERIFY2(driver.status().contains(u"row 1 (0011223344556601) programmed and verified"),
              qPrintable(driver.status()));
     QVERIFY(driver.portOpen()); // the window came back
@@ -79,6 +85,7 @@ void BatchPageTest::programNextThenTheSameNodeAgain() {
 
     // The node is still plugged in: it must not take row 2.
     driver.click(QStringLiteral("batchProgramNext"));
+    QVERIFY(finished.wait(10000));
     QVERIFY2(driver.status().contains(u"this node was already programmed as row 1"),
              qPrintable(driver.status()));
     QCOMPARE(cell(table, 1, QStringLiteral("State")),

@@ -1,6 +1,7 @@
 #include "batch/batch_report.h"
 #include "batch/node_sheet.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,7 +14,9 @@ private slots:
     void goodSheets();
     void badSheets_data();
     void badSheets();
-    void reportTellsProgrammedRows();
+    void reportRoundTrip();
+    void earlierReports_data();
+    void earlierReports();
 };
 
 namespace {
@@ -131,36 +134,75 @@ void NodeSheetTest::badSheets() {
     QVERIFY2(why->startsWith(refusal), qPrintable(*why));
 }
 
-void NodeSheetTest::reportTellsProgrammedRows() {
+void NodeSheetTest::reportRoundTrip() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("nodes.report.csv"));
     QCOMPARE(defaultReportPath(dir.filePath(QStringLiteral("nodes.csv"))), path);
     {
         BatchReport report;
-        QVERIFY(!report.load(path));
-        QVERIFY(!report.startWriting());
-        QVERIFY(
-            !report.append({1, "70B3D57ED0001234", "N-1", "a;b", "mismatch app_key", "M", "t"}));
-        QVERIFY(!report.append({1, "70B3D57ED0001234", "N-1", "a;b", "ok", "M", "t"}));
-        QVERIFY(!report.append({2, "0011223344556677", "", "\"x\"", "no reply", "", "t"}));
+        QVERIFY(!report.startWriting(path));
+        QVERIFY(!report.append({1, "70B3D57ED0001234", "N-1", "a;b", "mismatch app_key", "M",
+                                "2024-03-05T09:07:02Z", "bench-1"}));
+        QVERIFY(!report.append({2, "0011223344556677", "", "\"x\"", "no reply", "",
+                                "2024-03-05T09:08:02+01:00", "bench 2"}));
     }
     BatchReport report;
     QVERIFY(!report.load(path));
-    QCOMPARE(report.lines().size(), 3);
+    QVERIFY(!report.isEarlierFormat());
+    QCOMPARE(report.lines().size(), 2);
     QCOMPARE(report.lines().first().name, QStringLiteral("a;b"));
     QCOMPARE(report.lines().last().name, QStringLiteral("\"x\""));
-    QVERIFY(report.programmed(1));
-    QVERIFY(!report.programmed(2));
-    QCOMPARE(report.rowProgrammedAs(QStringLiteral("70B3D57ED0001234")), std::optional<int>(1));
-    QCOMPARE(report.rowProgrammedAs(QStringLiteral("0011223344556677")), std::nullopt);
-    QCOMPARE(report.lastAttempt(2)->result, QStringLiteral("no reply"));
-    QCOMPARE(report.programmedCount(), 1);
+    QCOMPARE(report.lines().last().station, QStringLiteral("bench 2"));
+}
 
-    QFile bad(dir.filePath(QStringLiteral("other.csv")));
-    QVERIFY(bad.open(QIODevice::WriteOnly));
-    bad.write("dev_eui;app_key\n");
-    bad.close();
-    QVERIFY(report.load(bad.fileName())->contains(u"not a report's header"));
+void NodeSheetTest::earlierReports_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("refusal"); // empty: read
+    const QByteArray header = "row;dev_eui;id;name;result;model;time\n";
+    const QByteArray ok = "1;70B3D57ED0001234;N-1;Pump;ok;M;2024-03-05T09:07:02Z\n";
+    QTest::newRow("whole") << header + ok + "2;0011223344556677;;;no reply;;2024-03-05T09:08:02Z\n"
+                           << QString();
+    QTest::newRow("last line cut short by a full disk")
+        << header + ok + "2;0011223344556677;;;ok;M;2024-03-05T09:0"
+        << "line 3 is cut short";
+    QTest::newRow("a line cut to its result")
+        << header + "1;70B3D57ED0001234;N-1;Pump;ok\n" + ok << "line 2 is not a report line";
+    QTest::newRow("a time that is none") << header + "1;70B3D57ED0001234;N-1;Pump;ok;M;t\n"
+                                         << "line 2 is not a report line";
+    QTest::newRow("not a report") << QByteArray("dev_eui;app_key\n") << "not a report's header";
+}
+
+void NodeSheetTest::earlierReports() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nodes.report.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    BatchReport report;
+    const auto why = report.load(path);
+    if (!refusal.isEmpty()) {
+        QVERIFY(why);
+        QVERIFY2(why->contains(refusal), qPrintable(*why));
+        return;
+    }
+    QVERIFY2(!why, qPrintable(why.value_or(QString())));
+    QVERIFY(report.isEarlierFormat());
+    QCOMPARE(report.lines().size(), 2);
+    QVERIFY(report.lines().first().ok());
+
+    // Written to again, it gains the station column and keeps its earlier lines.
+    QVERIFY(!report.startWriting(path));
+    QVERIFY(!report.append(
+        {3, "0011223344556699", "", "", "ok", "M", "2024-03-06T10:00:00Z", "bench-1"}));
+    BatchReport again;
+    QVERIFY(!again.load(path));
+    QVERIFY(!again.isEarlierFormat());
+    QCOMPARE(again.lines().size(), 3);
+    QCOMPARE(again.lines().first().devEui, QStringLiteral("70B3D57ED0001234"));
+    QCOMPARE(again.lines().last().station, QStringLiteral("bench-1"));
 }
 
 QTEST_APPLESS_MAIN(NodeSheetTest)

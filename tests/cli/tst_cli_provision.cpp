@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,10 +112,11 @@ void CliProvisionTest::programsRowAndConfiguration() {
 
     const QList<QByteArray> lines = reportLines();
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[0], QByteArray("row;dev_eui;id;name;result;model;time"));
+    QCOMPARE(lines[0], QByteArray("row;dev_eui;id;name;result;model;time;station"));
     static const QRegularExpression kLine(
         QStringLiteral("^1;0011223344556601;N-1;\"Pump; north\";ok;ESP32-Brelin_8DI_8DO_8AI_300V;"
-                       "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(Z|[+-]\\d\\d:\\d\\d)$"));
+                       "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(Z|[+-]\\d\\d:\\d\\d);") +
+        QRegularExpression::escape(QSysInfo::machineHostName()) + u'$');
     QVERIFY2(kLine.match(QString::fromUtf8(lines[1])).hasMatch(), lines[1].constData());
 }
 
@@ -165,10 +167,14 @@ void CliProvisionTest::outputsFromTheReport() {
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    const CliRun run =
-        runCli({"provision", "--csv", path("nodes.csv"), "--export", path("old-export.csv"),
-                "--labels", path("labels"), "--profile-id", "0000abcd"},
-               environment);
+    const QStringList outputs{
+        "provision", "--csv",        path("nodes.csv"), "--export", path("old-export.csv"),
+        "--labels",  path("labels"), "--profile-id",    "0000abcd"};
+    // A file that exists is written over only when asked.
+    const CliRun refused = runCli(outputs, environment);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains("exists: not written over (give --force"), refused.err);
+    const CliRun run = runCli(outputs + QStringList{"--force"}, environment);
     QVERIFY2(run.exitCode == 0, run.err.constData());
 
     QFile exported(path("old-export.csv"));

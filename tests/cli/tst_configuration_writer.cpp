@@ -1,8 +1,8 @@
-#include "device/blocking_link.h"
 #include "device/configuration_json.h"
 #include "device/configuration_writer.h"
 #include "devsim_defaults.h"
 #include "link/loopback_transport.h"
+#include "link_waits.h"
 #include "modbus_bytes.h"
 
 #include <QJsonDocument>
@@ -77,7 +77,7 @@ private:
 };
 
 struct LinkedNode {
-    BlockingLink link;
+    DeviceLink link;
     LoopbackNode* node;
 
     LinkedNode() {
@@ -85,7 +85,7 @@ struct LinkedNode {
         node = new LoopbackNode(line.get());
         node->setParent(line.get());
         link.useTransport(std::move(line));
-        if (link.open(QStringLiteral("loopback"), {}))
+        if (link_waits::open(link, QStringLiteral("loopback"), {}))
             qFatal("the loopback did not open");
     }
 };
@@ -102,6 +102,16 @@ LoopbackNode::Spoiler changeByte(quint16 where, int index, quint8 mask) {
         if (address == where)
             stored[index] = char(quint8(stored[index]) ^ mask);
     };
+}
+
+// Writes and waits for the result.
+ConfigurationWriter::Result writeNow(ConfigurationWriter& writer,
+                                     const DeviceConfiguration& wanted) {
+    std::optional<ConfigurationWriter::Result> result;
+    writer.write(wanted, [&](ConfigurationWriter::Result r) { result = r; });
+    if (!link_waits::until([&] { return result.has_value(); }))
+        qFatal("the writer did not finish");
+    return *result;
 }
 
 } // namespace
@@ -136,7 +146,7 @@ void ConfigurationWriterTest::readBack() {
     LinkedNode linked;
     linked.node->spoil = spoil;
     ConfigurationWriter writer(linked.link, 0x01);
-    const auto result = writer.write(configurationOf(kChangedSettings));
+    const auto result = writeNow(writer, configurationOf(kChangedSettings));
     QCOMPARE(result, differing.isEmpty() ? ConfigurationWriter::Result::Done
                                          : ConfigurationWriter::Result::Differs);
     QCOMPARE(writer.written().size(), 8);
@@ -153,8 +163,8 @@ void ConfigurationWriterTest::readBack() {
 void ConfigurationWriterTest::partialNodeKeepsTheRest() {
     LinkedNode linked;
     ConfigurationWriter writer(linked.link, 0x01);
-    const auto result = writer.write(
-        configurationOf(R"({"node":{"appPort":7},"bridge":{"rows":[{},{"count":"9"}]}})"));
+    const auto result = writeNow(
+        writer, configurationOf(R"({"node":{"appPort":7},"bridge":{"rows":[{},{"count":"9"}]}})"));
     QCOMPARE(result, ConfigurationWriter::Result::Done);
     QCOMPARE(writer.written(), (QStringList{QStringLiteral("node"), QStringLiteral("bridge")}));
     QCOMPARE(linked.node->blocks.at(0x0244).toHex().toUpper(), QByteArray("0000EA60020501000701"));
@@ -166,7 +176,7 @@ void ConfigurationWriterTest::unnamedBaudHeldIsNotGuessed() {
     LinkedNode linked;
     linked.node->blocks[0x0248][0] = 0; // the window shows no baud rate for code 0
     ConfigurationWriter writer(linked.link, 0x01);
-    const auto result = writer.write(configurationOf(R"({"bridge":{"rows":[{"count":"3"}]}})"));
+    const auto result = writeNow(writer, configurationOf(R"({"bridge":{"rows":[{"count":"3"}]}})"));
     QCOMPARE(result, ConfigurationWriter::Result::Refused);
     QVERIFY2(writer.refusal().startsWith(QStringLiteral("bridge.baud is left out")),
              qPrintable(writer.refusal()));

@@ -1,0 +1,21 @@
+#include "cli/command_run.h"
+
+#include "cli/commands.h"
+
+std::unique_ptr<CommandRun> makeCommand(const CliOptions& options) {
+    switch (options.command) {
+    case Command::Identify:
+        return identifyCommand(options);
+    case Command::ReadConfig:
+        return readConfigCommand(options);
+    case Command::WriteConfig:
+        return writeConfigCommand(options);
+    case Command::Scan:
+        return scanCommand(options);
+    case Command::Provision:
+        return provisionCommand(options);
+    case Command::JobStatus:
+        return jobStatusCommand(options);
+    }
+    return identifyCommand(options);
+}
