@@ -3,21 +3,6 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-QString JobLocation::text() const {
-    if (kind == Kind::Sqlite)
-        return path;
-    QUrl url;
-    url.setScheme(QStringLiteral("postgresql"));
-    url.setUserName(user);
-    if (!host.startsWith(u'/'))
-        url.setHost(host);
-    url.setPort(port);
-    url.setPath(u'/' + database);
-    if (host.startsWith(u'/'))
-        url.setQuery(QStringLiteral("host=") + host);
-    return url.toString();
-}
-
 namespace job_location {
 
 QString defaultPath(const QString& csvPath) {
@@ -29,6 +14,7 @@ QString defaultPath(const QString& csvPath) {
 
 std::variant<JobLocation, QString> parse(const QString& text) {
     JobLocation location;
+    location.given = text;
     const bool postgres = text.startsWith(QStringLiteral("postgresql://")) ||
                           text.startsWith(QStringLiteral("postgres://"));
     if (!postgres) {
@@ -52,6 +38,9 @@ std::variant<JobLocation, QString> parse(const QString& text) {
     const QUrlQuery query(url);
     for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) {
         bool number = false;
+        if (name == u"password")
+            return QStringLiteral("the URL holds a password: give it in PGPASSWORD or "
+                                  "~/.pgpass, never on the command line");
         if (name == u"host") {
             location.host = value;
         } else if (name == u"port" && value.toInt(&number) > 0 && number) {

@@ -17,8 +17,10 @@ struct JobLocation {
     QString user;
     QString database;
 
-    // How messages name it: the file's path, or the URL as given (it holds no password).
-    QString text() const;
+    QString given; // as it was given: the file's path, or the URL (which holds no password)
+
+    // How messages name it.
+    QString text() const { return given; }
 };
 
 namespace job_location {

@@ -14,6 +14,11 @@ QVariant nullable(const QString& text) {
     return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 
+QVariant text(const QString& text) {
+    // A null QString would be bound as NULL.
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
 std::variant<QSqlQuery, QString> run(const QSqlDatabase& db, const QString& sql,
                                      const QList<QVariant>& values) {
     QSqlQuery query(db);
@@ -25,8 +30,9 @@ std::variant<QSqlQuery, QString> run(const QSqlDatabase& db, const QString& sql,
             query.addBindValue(value);
         return query.exec();
     }();
+    // The drivers' words come on several lines; a status bar and a log line take one.
     if (!ok)
-        return query.lastError().text();
+        return query.lastError().text().simplified();
     return query;
 }
 

@@ -19,6 +19,8 @@ QString nowMs(JobLocation::Kind kind);
 
 // A text value, NULL when empty.
 QVariant nullable(const QString& text);
+// A text value, never NULL: an empty text is bound as such.
+QVariant text(const QString& text);
 
 // Runs `sql` with `values` bound to its ? in order; the query to read, or why it failed.
 std::variant<QSqlQuery, QString> run(const QSqlDatabase& db, const QString& sql,

@@ -164,7 +164,7 @@ std::optional<QString> JobStore::connect() {
         db_.setConnectOptions(QStringLiteral("connect_timeout=10"));
     }
     if (!db_.open())
-        return db_.lastError().text();
+        return db_.lastError().text().simplified();
     if (sqlite) {
         // Readers never wait for a writer, and a write is on disk before it counts.
         for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
@@ -191,11 +191,11 @@ std::optional<QString> JobStore::prepareSchema() {
         isNew_ = true;
         return transaction.commit();
     }
-    const auto version =
+    auto version =
         run(db_, QStringLiteral("SELECT value FROM tarvex_job WHERE name = 'schema_version'"));
     if (const auto* why = std::get_if<QString>(&version))
         return *why;
-    QSqlQuery query = std::get<QSqlQuery>(version);
+    QSqlQuery& query = std::get<QSqlQuery>(version);
     if (!query.next())
         return QStringLiteral("it holds no schema version; it is not a provisioning job");
     const int found = query.value(0).toInt();
@@ -229,7 +229,7 @@ std::optional<QString> JobStore::addSheet(const NodeSheet& sheet) {
         for (qsizetype r = first; r < end; ++r) {
             const NodeRow& row = sheet.rows[r];
             tuples << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %1)").arg(now);
-            values << row.devEui << row.row << row.id << row.name;
+            values << row.devEui << row.row << job_sql::text(row.id) << job_sql::text(row.name);
             for (std::size_t i = 1; i < row.credentials.size(); ++i)
                 values << nullable(hexOf(row.credentials[i]));
             values << fieldsText(sheet, row);

@@ -1,3 +1,4 @@
+#include "batch/batch_job.h"
 #include "batch_page/batch_page.h"
 #include "devsim_process.h"
 #include "window_driver.h"
@@ -7,6 +8,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSysInfo>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,8 @@ class BatchPageTest : public QObject {
 private slots:
     void programNextThenTheSameNodeAgain();
     void badSheetIsRefusedInTheStatusBar();
+    void followsOtherBenches();
+    void closingWhileProgrammingRecordsAborted();
 };
 
 namespace {
@@ -113,6 +117,71 @@ void BatchPageTest::badSheetIsRefusedInTheStatusBar() {
     driver.click(QStringLiteral("batchProgramNext"));
     QVERIFY2(driver.status().contains(u"open a CSV first; nothing was sent"),
              qPrintable(driver.status()));
+}
+
+void BatchPageTest::followsOtherBenches() {
+    WindowDriver driver;
+    QTemporaryDir dir;
+    const QString sheet = writeSheet(dir, kSheet);
+    BatchPage& page = driver.window.batchPage();
+    driver.window.show();
+    driver.get<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentWidget(&page);
+    QVERIFY(page.openSheet(sheet));
+    auto* table = driver.get<QTableWidget>(QStringLiteral("batchTable"));
+    auto* progress = driver.get<QProgressBar>(QStringLiteral("batchProgress"));
+
+    // Another bench on the same job, as tarvex-cli on the bench beside it.
+    auto opened = batch_job::openJob(dir.filePath(QStringLiteral("nodes.job.sqlite")));
+    QVERIFY(std::holds_alternative<std::unique_ptr<JobStore>>(opened));
+    JobStore& other = *std::get<std::unique_ptr<JobStore>>(opened);
+    const ClaimOutcome claim = other.claimNext(QStringLiteral("bench-7"));
+    QCOMPARE(claim.kind, ClaimOutcome::Kind::Claimed);
+    QTRY_COMPARE_WITH_TIMEOUT(cell(table, 0, QStringLiteral("State")),
+                              QStringLiteral("claimed by bench-7"), 2000);
+    QVERIFY(!other.finish(claim.claim, QStringLiteral("ok"), QStringLiteral("M")));
+    QTRY_COMPARE_WITH_TIMEOUT(cell(table, 0, QStringLiteral("State")), QStringLiteral("ok"), 2000);
+    QCOMPARE(progress->text(), QStringLiteral("1 of 2 programmed"));
+
+    // The window's own "Program next" takes the row that is left.
+    DevsimProcess device;
+    ComEnvironment environment{{{1, device.path()}}};
+    WindowDriver second;
+    QVERIFY(second.window.batchPage().openSheet(sheet));
+    QSignalSpy finished(&second.window.batchPage(), &BatchPage::programFinished);
+    second.click(QStringLiteral("batchProgramNext"));
+    QVERIFY(finished.wait(10000));
+    QVERIFY2(second.status().contains(u"row 2 (0011223344556602) programmed and verified"),
+             qPrintable(second.status()));
+}
+
+void BatchPageTest::closingWhileProgrammingRecordsAborted() {
+    // A node that answers slowly: the window is closed in the middle of it.
+    DevsimProcess device({"--delay", "200"});
+    ComEnvironment environment{{{1, device.path()}}};
+    QTemporaryDir dir;
+    const QString sheet = writeSheet(dir, kSheet);
+    {
+        auto driver = std::make_unique<WindowDriver>();
+        BatchPage& page = driver->window.batchPage();
+        QVERIFY(page.openSheet(sheet));
+        QSignalSpy starting(&page, &BatchPage::programStarting);
+        driver->click(QStringLiteral("batchProgramNext"));
+        QCOMPARE(starting.count(), 1);
+        QTest::qWait(300); // a request or two into the node
+        QVERIFY(page.programming());
+        driver.reset();
+    }
+    auto opened = batch_job::openJob(dir.filePath(QStringLiteral("nodes.job.sqlite")));
+    QVERIFY(std::holds_alternative<std::unique_ptr<JobStore>>(opened));
+    JobStore& job = *std::get<std::unique_ptr<JobStore>>(opened);
+    const auto rows = std::get<QList<JobRow>>(job.rows());
+    QCOMPARE(rows.first().stateText(), QStringLiteral("failed: aborted"));
+    // The row is free at once for the next bench, not held until its claim lapses.
+    QCOMPARE(job.claimNext(QStringLiteral("next")).claim.row.devEui,
+             QStringLiteral("0011223344556601"));
+    QFile report(dir.filePath(QStringLiteral("nodes.report.csv")));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    QVERIFY(report.readAll().contains(";aborted;"));
 }
 
 QTEST_MAIN(BatchPageTest)
