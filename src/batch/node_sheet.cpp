@@ -2,10 +2,10 @@
 
 #include "batch/csv_records.h"
 #include "device/config_blocks.h"
+#include "frame/hex_text.h"
 
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 
 namespace {
 
@@ -13,15 +13,6 @@ using node_sheet::credentialOf;
 
 QString at(int line, const QString& column, const QString& why) {
     return QStringLiteral("line %1, column %2: %3").arg(line).arg(column, why);
-}
-
-std::optional<QString> hexProblem(const QString& value, qsizetype bytes) {
-    static const QRegularExpression kHex(QStringLiteral("^[0-9A-Fa-f]*$"));
-    if (!kHex.match(value).hasMatch())
-        return QStringLiteral("\"%1\" is not hex (0-9, A-F)").arg(value);
-    if (value.size() != bytes * 2)
-        return QStringLiteral("%1 hex digits where %2 belong").arg(value.size()).arg(bytes * 2);
-    return std::nullopt;
 }
 
 // The header's name of a field, for a file that cannot be read as records: the header may be
@@ -125,7 +116,9 @@ std::variant<NodeSheet, QString> fromText(QByteArrayView text) {
             const QString value = record.fields[credentialField[i]].trimmed();
             if (value.isEmpty())
                 continue;
-            if (const auto problem = hexProblem(value, config_blocks::kCredentials[i].length))
+            // The refusal never repeats the cell: it may hold a key.
+            if (const auto problem =
+                    hex_text::digitsProblem(value, 2 * config_blocks::kCredentials[i].length))
                 return at(record.line, sheet.columns[i], *problem);
             node.credentials[i] = QByteArray::fromHex(value.toLatin1());
         }

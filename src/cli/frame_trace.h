@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/key_bytes.h"
 #include "frame/hidden_bytes.h"
 #include "link/device_link.h"
 
@@ -17,10 +18,7 @@ public:
     // "-> 01 03 00 02 00 01 25 CA", with the hidden bytes as **.
     static QString line(QStringView arrow, QByteArrayView frame, HiddenBytes hidden);
 
-    // The key bytes of a reply to `waiting` (a key read's data, from byte 7 to the CRC, or to
-    // the end when the CRC is bad and the end cannot be told).
-    static HiddenBytes keyBytesOfReply(QByteArrayView reply, const Request* waiting);
-
 private:
     bool showKeys_;
+    KeyReplyMask mask_;
 };

@@ -22,6 +22,27 @@ QString paddedHex(quint32 value, int digits) {
 }
 
 // Reads the fields of one file; the first refusal wins and ends the reading.
+// What a JSON value is, in words: "a number", "a text".
+QString kindOf(const QJsonValue& value) {
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("true or false");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a text");
+    case QJsonValue::Array:
+        return QStringLiteral("an array");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("nothing");
+}
+
 class Reader {
 public:
     QString error;
@@ -33,6 +54,12 @@ public:
         if (error.isEmpty())
             error =
                 QStringLiteral("%1 %2 refused: %3").arg(field, json_text::compact(value), accepts);
+    }
+
+    // For what may hold a key: the field and what is wrong, never the value.
+    void refuseUnshown(const QString& field, const QString& problem) {
+        if (error.isEmpty())
+            error = QStringLiteral("%1 refused: %2").arg(field, problem);
     }
 
     // The members of `object` that are meant for a section; any other name is refused.
@@ -55,8 +82,10 @@ public:
         const QJsonValue value = parent.value(QLatin1String(name));
         if (value.isUndefined())
             return std::nullopt;
+        // A section of the wrong kind is not repeated: it may be the keys, misplaced.
         if (!value.isObject()) {
-            refuse(QLatin1String(name), value, QStringLiteral("an object {…}"));
+            refuseUnshown(QLatin1String(name),
+                          kindOf(value) + QStringLiteral(" where an object {…} belongs"));
             return std::nullopt;
         }
         return value.toObject();
@@ -159,8 +188,14 @@ void readLorawan(Reader& r, const QJsonObject& o, CredentialValues& out) {
             continue;
         }
         const qsizetype digits = 2 * block.length;
-        if (!value.isString() || text.size() != digits || !hex_text::isHexDigits(text)) {
-            r.refuse(field, value, QStringLiteral("exactly %1 hex digits (0-9, A-F)").arg(digits));
+        if (!value.isString()) {
+            r.refuseUnshown(
+                field,
+                QStringLiteral("%1 where %2 hex digits belong").arg(kindOf(value)).arg(digits));
+            return;
+        }
+        if (const auto problem = hex_text::digitsProblem(text, digits)) {
+            r.refuseUnshown(field, *problem);
             return;
         }
         out[i] = QByteArray::fromHex(text.toLatin1());
@@ -235,16 +270,23 @@ void readBridge(Reader& r, const QJsonObject& o, BridgeSettings& out) {
     const QJsonValue rows = o.value(QStringLiteral("rows"));
     if (rows.isUndefined())
         return;
-    if (!rows.isArray() || rows.toArray().size() > qsizetype(out.rows.size())) {
-        r.refuse(Reader::join(path, "rows"), rows,
-                 QStringLiteral("an array of up to 4 rows [{…}, …]"));
+    if (!rows.isArray()) {
+        r.refuseUnshown(Reader::join(path, "rows"),
+                        kindOf(rows) + QStringLiteral(" where an array of up to 4 rows [{…}, …] "
+                                                      "belongs"));
+        return;
+    }
+    if (rows.toArray().size() > qsizetype(out.rows.size())) {
+        r.refuseUnshown(Reader::join(path, "rows"),
+                        QStringLiteral("%1 rows where up to 4 belong").arg(rows.toArray().size()));
         return;
     }
     const QJsonArray array = rows.toArray();
     for (qsizetype i = 0; i < array.size() && !r.failed(); ++i) {
         const QString rowPath = QStringLiteral("bridge.rows[%1]").arg(i);
         if (!array.at(i).isObject()) {
-            r.refuse(rowPath, array.at(i), QStringLiteral("an object {…}"));
+            r.refuseUnshown(rowPath,
+                            kindOf(array.at(i)) + QStringLiteral(" where an object {…} belongs"));
             return;
         }
         readRow(r, array.at(i).toObject(), rowPath, out.rows[std::size_t(i)]);

@@ -80,4 +80,14 @@ bool isHexDigits(QStringView text) {
     return true;
 }
 
+std::optional<QString> digitsProblem(QStringView text, qsizetype digits) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (digitValue(text[i]) < 0)
+            return QStringLiteral("not hex at digit %1").arg(i + 1);
+    }
+    if (text.size() != digits)
+        return QStringLiteral("%1 hex digits where %2 belong").arg(text.size()).arg(digits);
+    return std::nullopt;
+}
+
 } // namespace hex_text

@@ -39,4 +39,8 @@ QString upperHex(quint64 value);
 // Whether `text` is made of hex digits only (and is not empty).
 bool isHexDigits(QStringView text);
 
+// What keeps `text` from being exactly `digits` hex digits, in words that never repeat the text
+// (it may be a key): "not hex at digit 5", "31 hex digits where 32 belong"; nothing when it is.
+std::optional<QString> digitsProblem(QStringView text, qsizetype digits);
+
 } // namespace hex_text

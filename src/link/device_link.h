@@ -37,6 +37,7 @@ public:
     DeviceReply* ask(Request request) { return session_.ask(std::move(request)); }
     // Nothing on the line and nothing queued.
     bool idle() const { return session_.idle(); }
+    DeviceSession& session() { return session_; }
 
     // The device behind the port name, or the TCP address, once open() has tried it.
     QString devicePath() const { return port_.devicePath(); }

@@ -1,6 +1,6 @@
 #include "replies/receive_handler.h"
 
-#include "device/register_map.h"
+#include "device/key_bytes.h"
 #include "device_config/credential_rows.h"
 #include "device_config/key_visibility.h"
 #include "frame/modbus_functions.h"
@@ -24,22 +24,13 @@ bool isRegisterReply(QByteArrayView reply) {
            quint8(reply[1]) == modbus::kReadHoldingRegisters;
 }
 
-// A long read's reply names its register in bytes 3 and 4.
-bool namesSecretRegister(QByteArrayView reply) {
-    return isRegisterReply(reply) &&
-           register_map::isSecretRegister(quint16(quint8(reply[3]) << 8 | quint8(reply[4])));
-}
-
 } // namespace
 
 ReceiveHandler::ReceiveHandler(const ReceiveControls& controls, DeviceSession& session,
                                TrafficLog& log, QObject* parent)
-    : QObject(parent), ui_(controls), session_(session), log_(log) {
+    : QObject(parent), ui_(controls), session_(session), log_(log),
+      keyMask_(new KeyReplyMask(session, this)) {
     connect(ui_.MSComm1, &CommPort::OnComm, this, &ReceiveHandler::MSComm1_OnComm);
-    connect(&session_, &DeviceSession::sent, this, [this](const Request& request) {
-        if (request.secretRead)
-            sinceSecretRead_.start();
-    });
 }
 
 void ReceiveHandler::MSComm1_OnComm() {
@@ -73,19 +64,7 @@ void ReceiveHandler::showReply(const QByteArray& reply, const DeviceSession::Rec
 }
 
 HiddenBytes ReceiveHandler::hiddenKeyBytes(const Request* answered) const {
-    if (keysShown(ui_.Check8))
-        return {};
-    const bool keyReply = (answered && answered->secretRead) ||
-                          (crcChecks(rxChunk_) && namesSecretRegister(rxChunk_));
-    if (keyReply && isRegisterReply(rxChunk_))
-        return {config_decoders::kFirstNodeDataByte, config_decoders::nodeData(rxChunk_).size()};
-    // Bytes that are no whole reply may be a piece of a key, as long as a key read's reply may
-    // still be on its way.
-    const bool keyMayBeOnItsWay =
-        sinceSecretRead_.isValid() && sinceSecretRead_.elapsed() < 3 * session_.replyTimeoutMs();
-    if (!crcChecks(rxChunk_) && keyMayBeOnItsWay)
-        return {0, rxChunk_.size()};
-    return {};
+    return keysShown(ui_.Check8) ? HiddenBytes{} : keyMask_->of(rxChunk_, answered);
 }
 
 void ReceiveHandler::appendLongRead(qint16 code) {

@@ -5,10 +5,10 @@
 #include "link/device_session.h"
 
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 
 class CommPort;
+class KeyReplyMask;
 class QCheckBox;
 class QLineEdit;
 class QStatusBar;
@@ -67,5 +67,5 @@ private:
     DeviceSession& session_;
     TrafficLog& log_;
     QByteArray rxChunk_;
-    QElapsedTimer sinceSecretRead_; // a key read's reply may still be on its way
+    KeyReplyMask* keyMask_;
 };

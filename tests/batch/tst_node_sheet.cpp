@@ -112,7 +112,11 @@ void NodeSheetTest::badSheets_data() {
     QTest::newRow("dev_addr too long") << header + "0011223344556677;;260B1A2F00;x\n"
                                        << "line 2, column dev_addr: 10 hex digits where 8 belong";
     QTest::newRow("not hex") << header + "0011223344556G77;;;x\n"
-                             << "line 2, column dev_eui: \"0011223344556G77\" is not hex";
+                             << "line 2, column dev_eui: not hex at digit 14";
+    // A key cell is never repeated in the refusal.
+    QTest::newRow("key not hex") << header +
+                                        "0011223344556677;00112233445566778899AABBCCDDEEZZ;;x\n"
+                                 << "line 2, column app_key: not hex at digit 31";
     QTest::newRow("dev_eui twice")
         << header + good + "0011223344556677;;;x\n" + QByteArray(kEui1).toUpper() + ";;;y\n"
         << "line 4, column dev_eui: 70B3D57ED0001234 already stands on line 2";

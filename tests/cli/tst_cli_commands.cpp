@@ -28,6 +28,7 @@ private slots:
     void fieldsLeftOutAreNotWritten();
     void verboseTrace_data();
     void verboseTrace();
+    void repeatedKeyReplyIsMasked();
     void helpAndVersion();
 
 private:
@@ -312,6 +313,21 @@ void CliCommandsTest::verboseTrace() {
     QVERIFY2(sent.startsWith("-> 01 06 02 10 00 10 "), sent);
     QCOMPARE(sent.mid(27, written.size()), written);
     QCOMPARE(sent.size(), 39 * 3 - 1 + 3);
+}
+
+void CliCommandsTest::repeatedKeyReplyIsMasked() {
+    // The node sends its appSKey twice: the second copy arrives while the devAddr read waits.
+    DevsimProcess device({"--repeat", "0230"});
+    const CliRun read = runOn(QStringLiteral("serial"), device, {"--verbose", "read-config"});
+    QCOMPARE(read.exitCode, 0);
+    const QList<QByteArray> lines = read.errorLines();
+    QCOMPARE(lines.size(), 21);
+    int masked = 0;
+    for (const QByteArray& line : lines) {
+        QVERIFY2(!line.contains("00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF"), line);
+        masked += line.startsWith("<- 01 03 14 02 30 00 10 ** ** ") ? 1 : 0;
+    }
+    QCOMPARE(masked, 2);
 }
 
 void CliCommandsTest::helpAndVersion() {

@@ -90,11 +90,11 @@ void CliExitStatusTest::exitStatus_data() {
     QTest::newRow("FILE with a short key")
         << none << writeFile
         << QByteArray(R"({"node":{"appPort":3},"lorawan":{"nwkSKey":"000102"}})") << 1
-        << R"(@FILE: lorawan.nwkSKey "000102" refused: exactly 32 hex digits (0-9, A-F))";
+        << "@FILE: lorawan.nwkSKey refused: 6 hex digits where 32 belong";
     QTest::newRow("FILE with a key not hex")
         << none << writeFile
         << QByteArray(R"({"lorawan":{"appKey":"2B7E151628AED2A6ABF7158809CF4FXX"}})") << 1
-        << R"(@FILE: lorawan.appKey "2B7E151628AED2A6ABF7158809CF4FXX" refused)";
+        << "@FILE: lorawan.appKey refused: not hex at digit 31";
     QTest::newRow("FILE with a row's ID above F7")
         << none << writeFile << QByteArray(R"({"bridge":{"rows":[{},{},{"id":"FA"}]}})") << 1
         << R"(@FILE: bridge.rows[2].id "FA" refused: hex text 01..F7)";

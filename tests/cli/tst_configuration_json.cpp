@@ -85,21 +85,28 @@ void ConfigurationJsonTest::refusals_data() {
     };
     row("not JSON", "{", "not JSON: ");
     row("not an object", "[1]", "not a JSON object {…}");
-    row("section not an object", R"({"node":3})", "node 3 refused: an object {…}");
+    row("section not an object", R"({"node":3})",
+        "node refused: a number where an object {…} belongs");
+    // A section or key of the wrong kind is never repeated: it may be a key.
+    row("keys where the section belongs", R"({"lorawan":"00112233445566778899AABBCCDDEEFF"})",
+        "lorawan refused: a text where an object {…} belongs");
     row("unknown field", R"({"colour":1})",
         "colour refused: no such field; the file holds id, model, status, lorawan, node, bridge");
     row("misspelt key", R"({"lorawan":{"appkey":"00"}})",
         "lorawan.appkey refused: no such field; lorawan holds devEui, appEui, appKey, nwkSKey, "
         "appSKey, devAddr");
     row("key too short", R"({"lorawan":{"appKey":"00112233"}})",
-        R"(lorawan.appKey "00112233" refused: exactly 32 hex digits (0-9, A-F))");
+        "lorawan.appKey refused: 8 hex digits where 32 belong");
+    row("key one digit short", R"({"lorawan":{"appSKey":"00112233445566778899AABBCCDDEEF"}})",
+        "lorawan.appSKey refused: 31 hex digits where 32 belong");
     row("key not hex", R"({"lorawan":{"nwkSKey":"0123456789ABCDEF0123456789ABCDEG"}})",
-        R"(lorawan.nwkSKey "0123456789ABCDEF0123456789ABCDEG" refused: )"
-        "exactly 32 hex digits (0-9, A-F)");
+        "lorawan.nwkSKey refused: not hex at digit 32");
+    row("key with a blank first", R"({"lorawan":{"appKey":" 0112233445566778899AABBCCDDEEFF"}})",
+        "lorawan.appKey refused: not hex at digit 1");
     row("devAddr as a number", R"({"lorawan":{"devAddr":12345678}})",
-        "lorawan.devAddr 12345678 refused: exactly 8 hex digits (0-9, A-F)");
+        "lorawan.devAddr refused: a number where 8 hex digits belong");
     row("devEui of * is no key", R"({"lorawan":{"devEui":"****************"}})",
-        R"(lorawan.devEui "****************" refused: exactly 16 hex digits (0-9, A-F))");
+        "lorawan.devEui refused: not hex at digit 1");
     row("negative period", R"({"node":{"appTxDutyCycle":-1}})",
         "node.appTxDutyCycle -1 refused: a whole number 0..2147483647");
     row("period with a fraction", R"({"node":{"appTxDutyCycle":1.5}})",
@@ -126,7 +133,7 @@ void ConfigurationJsonTest::refusals_data() {
     row("one and a half stop bits", R"({"bridge":{"stopBits":1.5}})",
         "bridge.stopBits 1.5 refused: 1 or 2");
     row("five rows", R"({"bridge":{"rows":[{},{},{},{},{}]}})",
-        "bridge.rows [{},{},{},{},{}] refused: an array of up to 4 rows [{…}, …]");
+        "bridge.rows refused: 5 rows where up to 4 belong");
     row("row ID above F7", R"({"bridge":{"rows":[{"id":"F8"}]}})",
         R"(bridge.rows[0].id "F8" refused: hex text 01..F7)");
     row("row ID 00", R"({"bridge":{"rows":[{"id":"00"}]}})",

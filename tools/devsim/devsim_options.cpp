@@ -111,8 +111,18 @@ DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
                                           "parameters) with the lowest bit of its first byte "
                                           "flipped. The echo stays right; the read-back differs.",
                                           "hex");
+    const QCommandLineOption late("late",
+                                  "Answer a read of this register (hex) after MS milliseconds "
+                                  "instead, as REG:MS (0003:1100), as a device that answers too "
+                                  "late. May be given more than once.",
+                                  "reg:ms");
+    const QCommandLineOption repeat("repeat",
+                                    "Send the reply to a read of this register (hex, such as "
+                                    "0230) twice, as a device that repeats itself. May be given "
+                                    "more than once.",
+                                    "reg");
     parser.addOptions({id, model, region, baud, format, delay, silent, corruptEvery, corruptStore,
-                       verbose, link, tcp});
+                       late, repeat, verbose, link, tcp});
     parser.process(arguments);
     if (!parser.positionalArguments().isEmpty())
         refuse(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
@@ -134,6 +144,25 @@ DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
         options.device.corruptStore = quint16(address);
     }
     options.delay = std::chrono::milliseconds(number(parser, delay, 10, 0, kLargest));
+    for (const QString& text : parser.values(late)) {
+        const QStringList parts = text.split(u':');
+        bool addressOk = false;
+        bool msOk = false;
+        const uint address = parts.value(0).toUInt(&addressOk, 16);
+        const int ms = parts.value(1).toInt(&msOk);
+        if (parts.size() != 2 || !addressOk || address > 0xFFFF || !msOk || ms < 0)
+            refuse(QStringLiteral("--late %1: not REG:MS, a hex register and milliseconds, as in "
+                                  "0003:1100")
+                       .arg(text));
+        options.lateRegisters[quint16(address)] = std::chrono::milliseconds(ms);
+    }
+    for (const QString& text : parser.values(repeat)) {
+        bool ok = false;
+        const uint address = text.toUInt(&ok, 16);
+        if (!ok || address > 0xFFFF)
+            refuse(QStringLiteral("--repeat %1: not a hex register, as in 0230").arg(text));
+        options.repeatedRegisters.insert(quint16(address));
+    }
     options.verbose = parser.isSet(verbose);
     options.link = parser.value(link);
     if (parser.isSet(tcp))

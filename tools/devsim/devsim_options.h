@@ -5,11 +5,15 @@
 #include <QString>
 #include <QStringList>
 #include <chrono>
+#include <map>
 #include <optional>
+#include <set>
 
 struct DevsimOptions {
     DeviceSettings device;
     std::chrono::milliseconds delay{0};
+    std::map<quint16, std::chrono::milliseconds> lateRegisters;
+    std::set<quint16> repeatedRegisters;
     bool verbose = false;
     QString link;               // empty: no link
     std::optional<quint16> tcp; // 0: a free port

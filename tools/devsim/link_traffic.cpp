@@ -10,6 +10,14 @@ namespace {
 // Far longer than any pause inside one request, even from a slow adapter or a TCP gateway.
 constexpr std::chrono::milliseconds kQuietGap{100};
 
+// The register that a read names (bytes 2 and 3); another request names none that matters here.
+quint16 registerOf(const QByteArray& request) {
+    constexpr char kRead = 0x03;
+    if (request.size() < 4 || request[1] != kRead)
+        return 0xFFFF;
+    return quint16(quint8(request[2]) << 8 | quint8(request[3]));
+}
+
 // Milliseconds from now until `moment`, rounded up so that the wait never ends early.
 int msUntil(std::chrono::steady_clock::time_point moment) {
     const auto left =
@@ -30,12 +38,26 @@ void LinkTraffic::receive(QByteArrayView bytes) {
     const QString settingsBefore = link_.device().model().summary();
     for (const Exchange& exchange : link_.receive(bytes)) {
         log("<-", exchange.request);
-        if (!exchange.reply.isEmpty())
-            pending_.push_back({lastArrival_ + options_.delay, exchange.reply});
+        if (exchange.reply.isEmpty())
+            continue;
+        const quint16 address = registerOf(exchange.request);
+        const auto late = options_.lateRegisters.find(address);
+        const auto delay = late == options_.lateRegisters.end() ? options_.delay : late->second;
+        schedule(lastArrival_ + delay, exchange.reply);
+        if (options_.repeatedRegisters.count(address) != 0)
+            schedule(lastArrival_ + delay, exchange.reply); // right behind the first copy
     }
     const QString settingsAfter = link_.device().model().summary();
     if (options_.verbose && settingsAfter != settingsBefore)
         std::fprintf(stderr, "   now %s\n", qPrintable(settingsAfter));
+}
+
+void LinkTraffic::schedule(Clock::time_point due, const QByteArray& bytes) {
+    // In the order they fall due: a late reply lets the ones after it go first.
+    const auto at =
+        std::upper_bound(pending_.begin(), pending_.end(), due,
+                         [](Clock::time_point t, const PendingReply& p) { return t < p.due; });
+    pending_.insert(at, {due, bytes});
 }
 
 void LinkTraffic::forget() {

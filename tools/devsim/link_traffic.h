@@ -7,12 +7,18 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <map>
+#include <set>
 
 class SimulatedDevice;
 
 struct ServeOptions {
     std::chrono::milliseconds delay{0}; // before each reply
     bool verbose = false;               // each request and reply in hex on stderr
+    // A read of one of these registers is answered after its own delay instead (a device that
+    // answers one request too late), or twice over.
+    std::map<quint16, std::chrono::milliseconds> lateRegisters;
+    std::set<quint16> repeatedRegisters;
 };
 
 // The timing of one link to the device (its pseudo-terminal, or a TCP client): a reply leaves
@@ -50,6 +56,7 @@ private:
     };
 
     void log(const char* direction, const QByteArray& bytes) const;
+    void schedule(Clock::time_point due, const QByteArray& bytes);
 
     DeviceLink link_;
     const ServeOptions options_;

@@ -42,8 +42,10 @@ int main(int argc, char* argv[]) {
         QElapsedTimer sinceStart;
         sinceStart.start();
         SimulatedDevice device(options.device, [&sinceStart] { return sinceStart.elapsed(); });
-        serveUntilStopped(pty, tcp ? &*tcp : nullptr, device, {options.delay, options.verbose},
-                          stop.descriptor());
+        serveUntilStopped(
+            pty, tcp ? &*tcp : nullptr, device,
+            {options.delay, options.verbose, options.lateRegisters, options.repeatedRegisters},
+            stop.descriptor());
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "tarvex-devsim: %s\n", error.what());
         return 1;
