@@ -101,9 +101,9 @@ int main(int argc, char* argv[]) {
     int perNode = 0;
     for (int n = 1; n <= kNodes; ++n) {
         sheet.rows = {nodeRow(n)};
-        JobLocation location;
-        location.path = dir.filePath(QStringLiteral("job-%1.sqlite").arg(n));
-        auto opened = JobStore::open(location);
+        const auto location =
+            job_location::parse(dir.filePath(QStringLiteral("job-%1.sqlite").arg(n)));
+        auto opened = JobStore::open(std::get<JobLocation>(location));
         if (const auto* why = std::get_if<QString>(&opened))
             qFatal("could not open the job: %s", qPrintable(*why));
         JobStore& job = *std::get<std::unique_ptr<JobStore>>(opened);

@@ -1,4 +1,5 @@
 #include "app_info.h"
+#include "device/keys_in_memory.h"
 #include "main_window/main_window.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <cstring>
 
 int main(int argc, char* argv[]) {
+    keys_in_memory::keepOutOfCoreDumps();
     // Answered before QApplication exists, which would need a display.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {

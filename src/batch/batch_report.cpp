@@ -1,6 +1,7 @@
 #include "batch/batch_report.h"
 
 #include "batch/csv_records.h"
+#include "files/whole_lines.h"
 
 #include <QDateTime>
 #include <QSaveFile>
@@ -71,17 +72,13 @@ std::optional<QString> BatchReport::startWriting(const QString& path) {
     file_.setFileName(path);
     if (const auto why = upgradeHeader())
         return why;
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return QStringLiteral("%1 could not be opened for writing: %2")
             .arg(file_.fileName(), file_.errorString());
-    if (file_.size() == 0) {
-        file_.write(kHeader);
-        file_.write("\n");
-    }
-    if (!file_.flush())
-        return QStringLiteral("%1 could not be written: %2")
-            .arg(file_.fileName(), file_.errorString());
-    return std::nullopt;
+    if (file_.size() == 0)
+        return whole_lines::append(file_, QByteArray(kHeader) + '\n');
+    // A line left cut short (a full disk) stays what it is: the next one starts a line of its own.
+    return whole_lines::endLastLine(file_);
 }
 
 std::optional<QString> BatchReport::upgradeHeader() {
@@ -105,11 +102,7 @@ std::optional<QString> BatchReport::upgradeHeader() {
 
 std::optional<QString> BatchReport::append(const ReportLine& line) {
     lines_ << line;
-    const QByteArray text = csv_records::line(fieldsOf(line), kSeparator).toUtf8();
-    if (file_.write(text) != text.size() || !file_.flush())
-        return QStringLiteral("%1 could not be written: %2")
-            .arg(file_.fileName(), file_.errorString());
-    return std::nullopt;
+    return whole_lines::append(file_, csv_records::line(fieldsOf(line), kSeparator).toUtf8());
 }
 
 QString defaultReportPath(const QString& csvPath) {

@@ -13,7 +13,6 @@
 #include <QSqlQuery>
 
 using job_sql::nullable;
-using job_sql::run;
 using job_sql::WriteTransaction;
 
 namespace {
@@ -21,9 +20,6 @@ namespace {
 // The job's columns of the five credentials after dev_eui, in the order of kCredentials.
 constexpr std::array<const char*, 5> kCredentialColumns = {"join_eui", "app_key", "nwk_s_key",
                                                            "app_s_key", "dev_addr"};
-// Rows are sent to the store this many at a time when a sheet is taken in.
-constexpr int kRowsPerInsert = 100;
-
 QString nowText() {
     const QDateTime now = QDateTime::currentDateTime();
     return now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate);
@@ -127,6 +123,7 @@ JobStore::JobStore(JobLocation location)
     : location_(std::move(location)), connectionName_(uniqueConnectionName()) {}
 
 JobStore::~JobStore() {
+    statements_.reset();
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName_);
@@ -149,6 +146,7 @@ std::optional<QString> JobStore::connect() {
             .arg(driver,
                  sqlite ? QStringLiteral("libqt6sql6-sqlite") : QStringLiteral("libqt6sql6-psql"));
     db_ = QSqlDatabase::addDatabase(driver, connectionName_);
+    statements_ = std::make_unique<job_sql::Statements>(db_);
     if (sqlite) {
         if (const auto why = createOwnerOnly(location_.path))
             return why;
@@ -168,7 +166,7 @@ std::optional<QString> JobStore::connect() {
     if (sqlite) {
         // Readers never wait for a writer, and a write is on disk before it counts.
         for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
-            if (const auto why = job_sql::execute(db_, QLatin1String(pragma)))
+            if (const auto why = statements_->execute(QLatin1String(pragma)))
                 return why;
         }
     }
@@ -176,13 +174,13 @@ std::optional<QString> JobStore::connect() {
 }
 
 std::optional<QString> JobStore::prepareSchema() {
-    WriteTransaction transaction(db_, location_.kind);
+    WriteTransaction transaction(*statements_, location_.kind);
     if (!transaction.error().isEmpty())
         return transaction.error();
     if (location_.kind == JobLocation::Kind::Postgres) {
         // Two benches that start a new job at once make its tables once.
         if (const auto why =
-                job_sql::execute(db_, QStringLiteral("SELECT pg_advisory_xact_lock(7305)")))
+                statements_->execute(QStringLiteral("SELECT pg_advisory_xact_lock(7305)")))
             return why;
     }
     if (!db_.tables().contains(QStringLiteral("tarvex_job"))) {
@@ -191,11 +189,11 @@ std::optional<QString> JobStore::prepareSchema() {
         isNew_ = true;
         return transaction.commit();
     }
-    auto version =
-        run(db_, QStringLiteral("SELECT value FROM tarvex_job WHERE name = 'schema_version'"));
+    auto version = statements_->run(
+        QStringLiteral("SELECT value FROM tarvex_job WHERE name = 'schema_version'"));
     if (const auto* why = std::get_if<QString>(&version))
         return *why;
-    QSqlQuery& query = std::get<QSqlQuery>(version);
+    QSqlQuery& query = *std::get<QSqlQuery*>(version);
     if (!query.next())
         return QStringLiteral("it holds no schema version; it is not a provisioning job");
     const int found = query.value(0).toInt();
@@ -209,53 +207,50 @@ std::optional<QString> JobStore::prepareSchema() {
 
 std::optional<QString> JobStore::makeSchema() {
     for (const QString& statement : schemaText(location_.kind).split(u';')) {
-        if (const auto why = job_sql::execute(db_, statement))
+        if (const auto why = statements_->execute(statement))
             return why;
     }
-    return job_sql::execute(
-        db_, QStringLiteral("INSERT INTO tarvex_job (name, value) VALUES ('schema_version', ?)"),
+    return statements_->execute(
+        QStringLiteral("INSERT INTO tarvex_job (name, value) VALUES ('schema_version', ?)"),
         {QString::number(kSchemaVersion)});
 }
 
 std::optional<QString> JobStore::addSheet(const NodeSheet& sheet) {
-    WriteTransaction transaction(db_, location_.kind);
+    // Opened again, a sheet is mostly in the job already: those rows are checked by reading
+    // alone, and the write lock is taken only when there are rows to add.
+    QList<const NodeRow*> fresh;
+    if (const auto why = checkAgainstJob(sheet, sheet.rows, &fresh))
+        return why;
+    if (fresh.isEmpty())
+        return std::nullopt;
+    WriteTransaction transaction(*statements_, location_.kind);
     if (!transaction.error().isEmpty())
         return transaction.error();
-    const QString now = job_sql::nowMs(location_.kind);
-    for (qsizetype first = 0; first < sheet.rows.size(); first += kRowsPerInsert) {
-        const qsizetype end = std::min<qsizetype>(first + kRowsPerInsert, sheet.rows.size());
-        QStringList tuples;
-        QList<QVariant> values;
-        for (qsizetype r = first; r < end; ++r) {
-            const NodeRow& row = sheet.rows[r];
-            tuples << QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %1)").arg(now);
-            values << row.devEui << row.row << job_sql::text(row.id) << job_sql::text(row.name);
-            for (std::size_t i = 1; i < row.credentials.size(); ++i)
-                values << nullable(hexOf(row.credentials[i]));
-            values << fieldsText(sheet, row);
-        }
-        const auto inserted =
-            run(db_,
-                QStringLiteral("INSERT INTO tarvex_nodes (dev_eui, row_number, node_id, node_name, "
-                               "join_eui, app_key, nwk_s_key, app_s_key, dev_addr, sheet_fields, "
-                               "changed_ms) VALUES %1 ON CONFLICT (dev_eui) DO NOTHING")
-                    .arg(tuples.join(QStringLiteral(", "))),
-                values);
-        if (const auto* why = std::get_if<QString>(&inserted))
-            return *why;
-    }
+    if (const auto why = insertRows(sheet, fresh))
+        return why;
+    // Another bench may have taken the same rows in meanwhile, with its own credentials.
+    QList<NodeRow> added;
+    for (const NodeRow* row : fresh)
+        added.append(*row);
+    if (const auto why = checkAgainstJob(sheet, added, nullptr))
+        return why;
+    return transaction.commit();
+}
+
+std::optional<QString> JobStore::checkAgainstJob(const NodeSheet& sheet, const QList<NodeRow>& rows,
+                                                 QList<const NodeRow*>* fresh) {
     // A row that was there before keeps what it was taken in with; its credentials must be the
     // sheet's, or two nodes would be told apart by nothing the network server knows.
-    QHash<QString, const NodeRow*> sheetRows;
-    for (const NodeRow& row : sheet.rows)
-        sheetRows.insert(row.devEui, &row);
-    auto held = run(db_, QStringLiteral("SELECT dev_eui, join_eui, app_key, nwk_s_key, "
-                                        "app_s_key, dev_addr FROM tarvex_nodes"));
+    QHash<QString, const NodeRow*> byDevEui;
+    for (const NodeRow& row : rows)
+        byDevEui.insert(row.devEui, &row);
+    auto held = statements_->run(QStringLiteral("SELECT dev_eui, join_eui, app_key, nwk_s_key, "
+                                                "app_s_key, dev_addr FROM tarvex_nodes"));
     if (const auto* why = std::get_if<QString>(&held))
         return *why;
-    QSqlQuery& query = std::get<QSqlQuery>(held);
+    QSqlQuery& query = *std::get<QSqlQuery*>(held);
     while (query.next()) {
-        const NodeRow* row = sheetRows.value(query.value(0).toString());
+        const NodeRow* row = byDevEui.take(query.value(0).toString());
         if (!row)
             continue;
         for (std::size_t i = 1; i < row->credentials.size(); ++i) {
@@ -268,29 +263,74 @@ std::optional<QString> JobStore::addSheet(const NodeSheet& sheet) {
                                                     : sheet.columns[i]);
         }
     }
-    return transaction.commit();
+    if (fresh) {
+        for (const NodeRow& row : rows) {
+            if (byDevEui.contains(row.devEui))
+                fresh->append(&row);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> JobStore::insertRows(const NodeSheet& sheet,
+                                            const QList<const NodeRow*>& rows) {
+    // A row taken in is no change for the benches that follow the job to show (changed_ms 0).
+    // SQLite takes one prepared row at a time best; PostgreSQL a hundred at a time, as each
+    // statement is a round trip.
+    const qsizetype perStatement = location_.kind == JobLocation::Kind::Sqlite ? 1 : 100;
+    const QString tuple = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)");
+    QSqlQuery query(db_);
+    QString prepared;
+    for (qsizetype first = 0; first < rows.size(); first += perStatement) {
+        const qsizetype end = std::min<qsizetype>(first + perStatement, rows.size());
+        QStringList tuples;
+        for (qsizetype r = first; r < end; ++r)
+            tuples << tuple;
+        const QString sql =
+            QStringLiteral("INSERT INTO tarvex_nodes (dev_eui, row_number, node_id, node_name, "
+                           "join_eui, app_key, nwk_s_key, app_s_key, dev_addr, sheet_fields, "
+                           "changed_ms) VALUES %1 ON CONFLICT (dev_eui) DO NOTHING")
+                .arg(tuples.join(QStringLiteral(", ")));
+        if (sql != prepared) {
+            if (!query.prepare(sql))
+                return query.lastError().text().simplified();
+            prepared = sql;
+        }
+        for (qsizetype r = first; r < end; ++r) {
+            const NodeRow& row = *rows[r];
+            query.addBindValue(row.devEui);
+            query.addBindValue(row.row);
+            query.addBindValue(job_sql::text(row.id));
+            query.addBindValue(job_sql::text(row.name));
+            for (std::size_t i = 1; i < row.credentials.size(); ++i)
+                query.addBindValue(nullable(hexOf(row.credentials[i])));
+            query.addBindValue(fieldsText(sheet, row));
+        }
+        if (!query.exec())
+            return query.lastError().text().simplified();
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> JobStore::takeEarlierReport(const QList<ReportLine>& lines) {
-    WriteTransaction transaction(db_, location_.kind);
+    WriteTransaction transaction(*statements_, location_.kind);
     if (!transaction.error().isEmpty())
         return transaction.error();
     const QString now = job_sql::nowMs(location_.kind);
     for (const ReportLine& line : lines) {
         if (!line.ok())
             continue;
-        auto marked = run(db_,
-                          QStringLiteral("UPDATE tarvex_nodes SET programmed = 1, last_result = "
-                                         "'ok', last_station = ?, changed_ms = %1 WHERE dev_eui "
-                                         "= ? AND programmed = 0")
-                              .arg(now),
-                          {QLatin1String(kEarlierReportStation), line.devEui});
+        auto marked =
+            statements_->run(QStringLiteral("UPDATE tarvex_nodes SET programmed = 1, last_result = "
+                                            "'ok', last_station = ?, changed_ms = %1 WHERE dev_eui "
+                                            "= ? AND programmed = 0")
+                                 .arg(now),
+                             {QLatin1String(kEarlierReportStation), line.devEui});
         if (const auto* why = std::get_if<QString>(&marked))
             return *why;
-        if (std::get<QSqlQuery>(marked).numRowsAffected() != 1)
+        if (std::get<QSqlQuery*>(marked)->numRowsAffected() != 1)
             continue; // not in the sheet, or taken in once already
-        const auto recorded = run(
-            db_,
+        const auto recorded = statements_->run(
             QStringLiteral("INSERT INTO tarvex_attempts (dev_eui, station, result, model, "
                            "started, ended) VALUES (?, ?, 'ok', ?, ?, ?)"),
             {line.devEui, QLatin1String(kEarlierReportStation), line.model, line.time, line.time});
@@ -332,44 +372,44 @@ ClaimOutcome JobStore::claimWhere(const QString& condition, const QList<QVariant
     const auto failed = [](const QString& why) {
         return ClaimOutcome{ClaimOutcome::Kind::Failed, {}, why};
     };
-    WriteTransaction transaction(db_, location_.kind);
+    WriteTransaction transaction(*statements_, location_.kind);
     if (!transaction.error().isEmpty())
         return failed(transaction.error());
     const bool postgres = location_.kind == JobLocation::Kind::Postgres;
     const QString now = job_sql::nowMs(location_.kind);
     // Another bench's claim is passed over, not waited for.
-    auto next = run(db_,
-                    QStringLiteral("SELECT %1 FROM tarvex_nodes WHERE programmed = 0 AND "
-                                   "(claimed_until IS NULL OR claimed_until < %2)%3 ORDER BY "
-                                   "programmed, row_number, dev_eui LIMIT 1%4")
-                        .arg(selectedColumns(location_.kind), now,
-                             condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition,
-                             postgres ? QStringLiteral(" FOR UPDATE SKIP LOCKED") : QString()),
-                    values);
+    auto next = statements_->run(
+        QStringLiteral("SELECT %1 FROM tarvex_nodes WHERE programmed = 0 AND "
+                       "(claimed_until IS NULL OR claimed_until < %2)%3 ORDER BY "
+                       "programmed, row_number, dev_eui LIMIT 1%4")
+            .arg(selectedColumns(location_.kind), now,
+                 condition.isEmpty() ? QString() : QStringLiteral(" AND ") + condition,
+                 postgres ? QStringLiteral(" FOR UPDATE SKIP LOCKED") : QString()),
+        values);
     if (const auto* why = std::get_if<QString>(&next))
         return failed(*why);
-    QSqlQuery& query = std::get<QSqlQuery>(next);
+    QSqlQuery& query = *std::get<QSqlQuery*>(next);
     if (!query.next())
         return {ClaimOutcome::Kind::NoneLeft, {}, {}};
     JobClaim claim{rowFrom(query), 0, station};
     query.finish();
-    auto attempt = run(db_,
-                       QStringLiteral("INSERT INTO tarvex_attempts (dev_eui, station, started) "
-                                      "VALUES (?, ?, ?) RETURNING attempt_id"),
-                       {claim.row.devEui, station, nowText()});
+    auto attempt =
+        statements_->run(QStringLiteral("INSERT INTO tarvex_attempts (dev_eui, station, started) "
+                                        "VALUES (?, ?, ?) RETURNING attempt_id"),
+                         {claim.row.devEui, station, nowText()});
     if (const auto* why = std::get_if<QString>(&attempt))
         return failed(*why);
-    QSqlQuery& inserted = std::get<QSqlQuery>(attempt);
+    QSqlQuery& inserted = *std::get<QSqlQuery*>(attempt);
     if (!inserted.next())
         return failed(QStringLiteral("the attempt got no number"));
     claim.attempt = inserted.value(0).toLongLong();
     inserted.finish();
-    const auto held = run(db_,
-                          QStringLiteral("UPDATE tarvex_nodes SET claimed_by = ?, claimed_until = "
-                                         "%1 + ?, claim_attempt = ?, changed_ms = %1 WHERE "
-                                         "dev_eui = ?")
-                              .arg(now),
-                          {station, qint64(lapseS) * 1000, claim.attempt, claim.row.devEui});
+    const auto held =
+        statements_->run(QStringLiteral("UPDATE tarvex_nodes SET claimed_by = ?, claimed_until = "
+                                        "%1 + ?, claim_attempt = ?, changed_ms = %1 WHERE "
+                                        "dev_eui = ?")
+                             .arg(now),
+                         {station, qint64(lapseS) * 1000, claim.attempt, claim.row.devEui});
     if (const auto* why = std::get_if<QString>(&held))
         return failed(*why);
     if (const auto why = transaction.commit())
@@ -380,18 +420,17 @@ ClaimOutcome JobStore::claimWhere(const QString& condition, const QList<QVariant
 
 std::optional<QString> JobStore::finish(const JobClaim& claim, const QString& result,
                                         const QString& model) {
-    WriteTransaction transaction(db_, location_.kind);
+    WriteTransaction transaction(*statements_, location_.kind);
     if (!transaction.error().isEmpty())
         return transaction.error();
-    const auto recorded = run(db_,
-                              QStringLiteral("UPDATE tarvex_attempts SET result = ?, model = ?, "
-                                             "ended = ? WHERE attempt_id = ?"),
-                              {result, nullable(model), nowText(), claim.attempt});
+    const auto recorded =
+        statements_->run(QStringLiteral("UPDATE tarvex_attempts SET result = ?, model = ?, "
+                                        "ended = ? WHERE attempt_id = ?"),
+                         {result, nullable(model), nowText(), claim.attempt});
     if (const auto* why = std::get_if<QString>(&recorded))
         return *why;
     // A claim that lapsed and went to another bench stays that bench's.
-    const auto released = run(
-        db_,
+    const auto released = statements_->run(
         QStringLiteral("UPDATE tarvex_nodes SET programmed = CASE WHEN ? = 1 THEN 1 ELSE "
                        "programmed END, last_result = ?, last_station = ?, changed_ms = %1, "
                        "claimed_by = CASE WHEN claim_attempt = ? THEN NULL ELSE claimed_by END, "
@@ -407,7 +446,7 @@ std::optional<QString> JobStore::finish(const JobClaim& claim, const QString& re
 }
 
 std::optional<QString> JobStore::release(const JobClaim& claim) {
-    WriteTransaction transaction(db_, location_.kind);
+    WriteTransaction transaction(*statements_, location_.kind);
     if (!transaction.error().isEmpty())
         return transaction.error();
     for (const auto& [sql, values] :
@@ -418,20 +457,20 @@ std::optional<QString> JobStore::release(const JobClaim& claim) {
                                    "AND claim_attempt = ?")
                         .arg(job_sql::nowMs(location_.kind)),
                     QList<QVariant>{claim.row.devEui, claim.attempt}}}) {
-        if (const auto why = job_sql::execute(db_, sql, values))
+        if (const auto why = statements_->execute(sql, values))
             return why;
     }
     return transaction.commit();
 }
 
 std::variant<std::optional<int>, QString> JobStore::rowProgrammedAs(const QString& devEui) {
-    auto found = run(db_,
-                     QStringLiteral("SELECT row_number FROM tarvex_nodes WHERE dev_eui = ? AND "
-                                    "programmed = 1"),
-                     {devEui});
+    auto found =
+        statements_->run(QStringLiteral("SELECT row_number FROM tarvex_nodes WHERE dev_eui = ? AND "
+                                        "programmed = 1"),
+                         {devEui});
     if (const auto* why = std::get_if<QString>(&found))
         return *why;
-    QSqlQuery& query = std::get<QSqlQuery>(found);
+    QSqlQuery& query = *std::get<QSqlQuery*>(found);
     if (!query.next())
         return std::optional<int>();
     return std::optional<int>(query.value(0).toInt());
@@ -446,13 +485,21 @@ std::variant<QList<JobRow>, QString> JobStore::programmedRows() {
 }
 
 std::variant<JobChanges, QString> JobStore::changesSince(qint64 sinceMs) {
-    auto clock = run(db_, QStringLiteral("SELECT %1").arg(job_sql::nowMs(location_.kind)));
+    auto clock = statements_->run(QStringLiteral("SELECT %1, COUNT(*) FROM tarvex_nodes")
+                                      .arg(job_sql::nowMs(location_.kind)));
     if (const auto* why = std::get_if<QString>(&clock))
         return *why;
-    QSqlQuery& query = std::get<QSqlQuery>(clock);
+    QSqlQuery& query = *std::get<QSqlQuery*>(clock);
     JobChanges changes;
-    changes.nowMs = query.next() ? query.value(0).toLongLong() : 0;
-    auto changed = selectRows(QStringLiteral("changed_ms >= ?"), {sinceMs});
+    if (query.next()) {
+        changes.nowMs = query.value(0).toLongLong();
+        changes.rowCount = query.value(1).toInt();
+    }
+    // A claim that lapsed meanwhile changed nothing in the row, but what it shows.
+    auto changed = selectRows(QStringLiteral("changed_ms >= ? OR (claimed_until >= ? AND "
+                                             "claimed_until <= %1)")
+                                  .arg(job_sql::nowMs(location_.kind)),
+                              {sinceMs, sinceMs});
     if (const auto* why = std::get_if<QString>(&changed))
         return *why;
     changes.rows = std::get<QList<JobRow>>(std::move(changed));
@@ -461,17 +508,17 @@ std::variant<JobChanges, QString> JobStore::changesSince(qint64 sinceMs) {
 
 std::variant<JobCounts, QString> JobStore::counts() {
     const QString now = job_sql::nowMs(location_.kind);
-    auto states =
-        run(db_, QStringLiteral(
-                     "SELECT COALESCE(SUM(CASE WHEN programmed = 1 THEN 1 ELSE 0 END), 0), "
-                     "COALESCE(SUM(CASE WHEN programmed = 0 AND claimed_until >= %1 THEN 1 ELSE 0 "
-                     "END), 0), COALESCE(SUM(CASE WHEN programmed = 0 AND (claimed_until IS NULL "
-                     "OR claimed_until < %1) AND last_result IS NOT NULL THEN 1 ELSE 0 END), 0), "
-                     "COUNT(*) FROM tarvex_nodes")
-                     .arg(now));
+    auto states = statements_->run(
+        QStringLiteral(
+            "SELECT COALESCE(SUM(CASE WHEN programmed = 1 THEN 1 ELSE 0 END), 0), "
+            "COALESCE(SUM(CASE WHEN programmed = 0 AND claimed_until >= %1 THEN 1 ELSE 0 "
+            "END), 0), COALESCE(SUM(CASE WHEN programmed = 0 AND (claimed_until IS NULL "
+            "OR claimed_until < %1) AND last_result IS NOT NULL THEN 1 ELSE 0 END), 0), "
+            "COUNT(*) FROM tarvex_nodes")
+            .arg(now));
     if (const auto* why = std::get_if<QString>(&states))
         return *why;
-    QSqlQuery& query = std::get<QSqlQuery>(states);
+    QSqlQuery& query = *std::get<QSqlQuery*>(states);
     JobCounts counts;
     if (query.next()) {
         counts.ok = query.value(0).toInt();
@@ -479,13 +526,13 @@ std::variant<JobCounts, QString> JobStore::counts() {
         counts.failed = query.value(2).toInt();
         counts.pending = query.value(3).toInt() - counts.ok - counts.claimed - counts.failed;
     }
-    auto stations = run(
-        db_, QStringLiteral("SELECT station, COUNT(DISTINCT CASE WHEN result = 'ok' THEN dev_eui "
-                            "END), SUM(CASE WHEN result IS NOT NULL AND result <> 'ok' THEN 1 "
-                            "ELSE 0 END) FROM tarvex_attempts GROUP BY station ORDER BY station"));
+    auto stations = statements_->run(
+        QStringLiteral("SELECT station, COUNT(DISTINCT CASE WHEN result = 'ok' THEN dev_eui "
+                       "END), SUM(CASE WHEN result IS NOT NULL AND result <> 'ok' THEN 1 "
+                       "ELSE 0 END) FROM tarvex_attempts GROUP BY station ORDER BY station"));
     if (const auto* why = std::get_if<QString>(&stations))
         return *why;
-    QSqlQuery& byStation = std::get<QSqlQuery>(stations);
+    QSqlQuery& byStation = *std::get<QSqlQuery*>(stations);
     while (byStation.next())
         counts.stations.append({byStation.value(0).toString(), byStation.value(1).toInt(),
                                 byStation.value(2).toInt()});
@@ -494,15 +541,14 @@ std::variant<JobCounts, QString> JobStore::counts() {
 
 std::variant<QList<JobRow>, QString> JobStore::selectRows(const QString& condition,
                                                           const QList<QVariant>& values) {
-    auto found =
-        run(db_,
-            QStringLiteral("SELECT %1 FROM tarvex_nodes%2 ORDER BY row_number, dev_eui")
-                .arg(selectedColumns(location_.kind),
-                     condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition),
-            values);
+    auto found = statements_->run(
+        QStringLiteral("SELECT %1 FROM tarvex_nodes%2 ORDER BY row_number, dev_eui")
+            .arg(selectedColumns(location_.kind),
+                 condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition),
+        values);
     if (const auto* why = std::get_if<QString>(&found))
         return *why;
-    QSqlQuery& query = std::get<QSqlQuery>(found);
+    QSqlQuery& query = *std::get<QSqlQuery*>(found);
     QList<JobRow> rows;
     while (query.next())
         rows.append(rowFrom(query));

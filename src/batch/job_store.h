@@ -3,6 +3,7 @@
 #include "batch/batch_report.h"
 #include "batch/job_location.h"
 #include "batch/job_row.h"
+#include "batch/job_sql.h"
 #include "batch/node_sheet.h"
 
 #include <QList>
@@ -44,10 +45,12 @@ struct JobCounts {
     QList<Station> stations;
 };
 
-// The rows that changed since a moment, by the store's own clock, and that clock now.
+// The rows that changed since a moment, by the store's own clock, that clock now, and how many
+// rows the job holds (more when another bench took a sheet in).
 struct JobChanges {
     QList<JobRow> rows;
     qint64 nowMs = 0;
+    int rowCount = 0;
 };
 
 // A provisioning job that several benches share: the nodes of a batch by dev_eui, which bench
@@ -97,6 +100,8 @@ public:
     std::variant<QList<JobRow>, QString> rows();
     // The rows whose last attempt is ok, in the sheet's order.
     std::variant<QList<JobRow>, QString> programmedRows();
+    // Rows taken in from a sheet count as changed from 0 on: following the job picks up what
+    // benches did to them, not their arrival.
     std::variant<JobChanges, QString> changesSince(qint64 sinceMs);
     std::variant<JobCounts, QString> counts();
 
@@ -105,6 +110,11 @@ private:
     std::optional<QString> connect();
     std::optional<QString> prepareSchema();
     std::optional<QString> makeSchema();
+    // Refuses a row of `rows` that the job holds with other credentials; `fresh` gets those it
+    // does not hold.
+    std::optional<QString> checkAgainstJob(const NodeSheet& sheet, const QList<NodeRow>& rows,
+                                           QList<const NodeRow*>* fresh);
+    std::optional<QString> insertRows(const NodeSheet& sheet, const QList<const NodeRow*>& rows);
     ClaimOutcome claimWhere(const QString& condition, const QList<QVariant>& values,
                             const QString& station, int lapseS);
     std::variant<QList<JobRow>, QString> selectRows(const QString& condition,
@@ -113,5 +123,6 @@ private:
     JobLocation location_;
     QString connectionName_;
     QSqlDatabase db_;
+    std::unique_ptr<job_sql::Statements> statements_;
     bool isNew_ = false;
 };

@@ -67,17 +67,23 @@ QByteArray text(const QList<JobRow>& rows) {
     return out.toUtf8();
 }
 
-std::variant<int, QString> write(const Target& target, const QList<JobRow>& rows) {
+std::optional<QString> refusal(const Target& target) {
     const QString& path = target.path;
     if (const QString clash = samePathAs(path, target.keepOut); !clash.isEmpty())
         return QStringLiteral("%1 refused: it is the batch's own file %2; choose another name")
             .arg(path, clash);
+    if (QFile::exists(path) && !target.force)
+        return QStringLiteral("%1 exists: not written over (give --force to replace it)").arg(path);
+    return std::nullopt;
+}
+
+std::variant<int, QString> write(const Target& target, const QList<JobRow>& rows) {
+    const QString& path = target.path;
+    if (auto why = refusal(target))
+        return *why;
     // Permissions apply only to a file that open() creates: an old one goes first.
     QFile file(path);
     if (file.exists()) {
-        if (!target.force)
-            return QStringLiteral("%1 exists: not written over (give --force to replace it)")
-                .arg(path);
         if (!file.remove())
             return QStringLiteral("%1 could not be replaced: %2").arg(path, file.errorString());
     }

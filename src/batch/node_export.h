@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <variant>
 
 // The programmed rows of a job, keys and all, in the import format of The Things Stack: every
@@ -26,9 +27,13 @@ struct Target {
     bool force = false;  // write over another file that exists
 };
 
+// Why the target is refused before anything is written: it is one of the batch's own files, or
+// a file that exists without `force`; nothing when it may be written.
+std::optional<QString> refusal(const Target& target);
+
 // Writes the text to the target, a file created readable and writable by its owner only (one
 // that was there is replaced, never widened or reused); the number of rows, or why it was not
-// written.
+// written (the refusal above, or the file system's reason).
 std::variant<int, QString> write(const Target& target, const QList<JobRow>& rows);
 
 } // namespace node_export

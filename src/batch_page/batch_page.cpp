@@ -31,7 +31,7 @@ namespace {
 constexpr int kFollowIntervalMs = 1000;
 // A row's change is stamped when it is written and seen once committed, a moment later: each
 // look reaches back this far.
-constexpr qint64 kFollowOverlapMs = 5000;
+constexpr qint64 kFollowOverlapMs = 2000;
 
 template <typename W> W* named(W* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -177,8 +177,15 @@ void BatchPage::followJob() {
         statusBar_->showMessage(QStringLiteral("Batch: the job could not be read: %1").arg(*why));
         return;
     }
-    seenUntilMs_ = std::get<JobChanges>(changes).nowMs;
-    rows_->update(std::get<JobChanges>(changes).rows);
+    const JobChanges& changed = std::get<JobChanges>(changes);
+    seenUntilMs_ = changed.nowMs;
+    rows_->update(changed.rows);
+    // Another bench took a sheet with new rows in: they are read once, whole.
+    if (changed.rowCount > rows_->rowCount()) {
+        const auto all = batch_->job->rows();
+        if (const auto* rows = std::get_if<QList<JobRow>>(&all))
+            rows_->update(*rows);
+    }
     showProgress();
 }
 

@@ -78,6 +78,7 @@ struct Parser {
     QCommandLineOption station{QStringLiteral("station"), {}, QStringLiteral("NAME")};
     QCommandLineOption claimLapse{QStringLiteral("claim-lapse"), {}, QStringLiteral("S")};
     QCommandLineOption force{QStringLiteral("force")};
+    QCommandLineOption identity{QStringLiteral("identity")};
     QCommandLineOption row{QStringLiteral("row"), {}, QStringLiteral("N")};
     QCommandLineOption config{QStringLiteral("config"), {}, QStringLiteral("FILE")};
     QCommandLineOption exportFile{QStringLiteral("export"), {}, QStringLiteral("FILE")};
@@ -90,7 +91,7 @@ struct Parser {
         parser.addOptions({port,    baud,      format,     id,      timeout, json,   showKeys,
                            verbose, ids,       bauds,      formats, first,   csv,    report,
                            job,     station,   claimLapse, force,   row,     config, exportFile,
-                           labels,  profileId, help,       version});
+                           labels,  profileId, identity,   help,    version});
     }
 };
 
@@ -244,6 +245,7 @@ QString readValues(const Parser& p, CliOptions& o) {
         o.timeoutGiven = true;
     }
     o.json = parser.isSet(p.json);
+    o.identity = parser.isSet(p.identity);
     o.showKeys = parser.isSet(p.showKeys);
     o.verbose = parser.isSet(p.verbose);
     if (const QString refusal = readProvisionValues(p, o); !refusal.isEmpty())

@@ -19,7 +19,8 @@ struct CliOptions {
     bool showKeys = false;
     bool verbose = false;
     Command command = Command::Identify;
-    QString file; // write-config's FILE; "-" is standard input
+    QString file;          // write-config's FILE; "-" is standard input
+    bool identity = false; // write-config writes devEui and devAddr too
     bool timeoutGiven = false;
 
     // scan's own: the ID range, the baud rates and formats to try, and whether to stop at the

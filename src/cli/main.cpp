@@ -3,6 +3,7 @@
 #include "cli/command_run.h"
 #include "cli/console.h"
 #include "cli/usage_text.h"
+#include "device/keys_in_memory.h"
 #include "labels/label_application.h"
 
 #include <QCoreApplication>
@@ -19,33 +20,51 @@ bool drawsLabels(int argc, char* argv[]) {
     return false;
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    const std::unique_ptr<QCoreApplication> app =
-        drawsLabels(argc, argv) ? label_application::make(argc, argv)
-                                : std::make_unique<QCoreApplication>(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("tarvex-cli"));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(app_info::kVersion));
-    const ParsedArguments parsed = parseArguments(QCoreApplication::arguments());
+ExitStatus run(QCoreApplication& app, const ParsedArguments& parsed) {
     switch (parsed.kind) {
     case ParsedArguments::Kind::Help:
         console::printOut(usageText());
-        return exitCode(ExitStatus::Done);
+        return ExitStatus::Done;
     case ParsedArguments::Kind::Version:
         console::printOut(
             QStringLiteral("tarvex-cli %1\n").arg(QString::fromLatin1(app_info::kVersion)));
-        return exitCode(ExitStatus::Done);
+        return ExitStatus::Done;
     case ParsedArguments::Kind::Refused:
         console::printError(parsed.refusal + QStringLiteral(" (see --help)"));
-        return exitCode(ExitStatus::BadInput);
+        return ExitStatus::BadInput;
     case ParsedArguments::Kind::Run:
         break;
     }
     // The command runs from the event loop, which ends when it is done.
     const std::unique_ptr<CommandRun> command = makeCommand(parsed.options);
-    QObject::connect(command.get(), &CommandRun::done, app.get(),
-                     [](ExitStatus status) { QCoreApplication::exit(exitCode(status)); });
+    ExitStatus status = ExitStatus::BadInput;
+    QObject::connect(command.get(), &CommandRun::done, &app, [&status](ExitStatus done) {
+        status = done;
+        QCoreApplication::exit();
+    });
     QMetaObject::invokeMethod(command.get(), &CommandRun::start, Qt::QueuedConnection);
-    return app->exec();
+    app.exec();
+    return status;
+}
+
+// Output that was lost turns any status into a failure to write.
+int finished(ExitStatus status) {
+    if (const auto lost = console::finishOutput()) {
+        console::printError(*lost);
+        return exitCode(ExitStatus::OutputLost);
+    }
+    return exitCode(status);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    keys_in_memory::keepOutOfCoreDumps();
+    console::reportLostOutputAsErrors();
+    const std::unique_ptr<QCoreApplication> app =
+        drawsLabels(argc, argv) ? label_application::make(argc, argv)
+                                : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tarvex-cli"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(app_info::kVersion));
+    return finished(run(*app, parseArguments(QCoreApplication::arguments())));
 }

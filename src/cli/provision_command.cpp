@@ -135,7 +135,7 @@ private:
         switch (result.kind) {
         case ProvisionResult::Kind::Ok:
             return emit done(result.recordError.isEmpty() ? ExitStatus::Done
-                                                          : ExitStatus::BadInput);
+                                                          : ExitStatus::OutputLost);
         case ProvisionResult::Kind::AlreadyProgrammed:
             console::printError(result.line.result.mid(QStringLiteral("refused ").size()));
             return emit done(ExitStatus::AlreadyProgrammed);
@@ -178,7 +178,7 @@ private:
             const auto labels = label_files::write(options_.labelsFolder, rows, options_.profileId);
             if (const auto* error = std::get_if<QString>(&labels)) {
                 console::printError(*error);
-                return ExitStatus::BadInput;
+                return ExitStatus::OutputLost;
             }
             const auto& written = std::get<label_files::Written>(labels);
             for (const QString& file : written.files)

@@ -5,6 +5,7 @@
 #include "cli/device_connection.h"
 #include "cli/difference_text.h"
 #include "cli/input_file.h"
+#include "device/config_blocks.h"
 #include "device/configuration_json.h"
 #include "device/configuration_writer.h"
 #include "device/json_text.h"
@@ -23,10 +24,19 @@ bool holdsSettings(const DeviceConfiguration& configuration) {
            !settings_blocks::isEmpty(configuration.bridge);
 }
 
-void printWritten(const QStringList& written, const QStringList& skipped, bool json) {
+// A field of the file that was not written, and why.
+struct Skipped {
+    QString field;
+    QString why;
+};
+
+void printWritten(const QStringList& written, const QList<Skipped>& skipped, bool json) {
     if (json) {
+        QStringList fields;
+        for (const Skipped& s : skipped)
+            fields << s.field;
         const QJsonObject summary{{QStringLiteral("written"), QJsonArray::fromStringList(written)},
-                                  {QStringLiteral("skipped"), QJsonArray::fromStringList(skipped)}};
+                                  {QStringLiteral("skipped"), QJsonArray::fromStringList(fields)}};
         console::printOut(
             json_text::indented(summary, {QStringLiteral("written"), QStringLiteral("skipped")}));
         return;
@@ -34,9 +44,22 @@ void printWritten(const QStringList& written, const QStringList& skipped, bool j
     QList<config_text::Line> lines;
     for (const QString& field : written)
         lines.append({field, QStringLiteral("written, reads back the same")});
-    for (const QString& field : skipped)
-        lines.append({field, QStringLiteral("skipped, masked in the file")});
+    for (const Skipped& s : skipped)
+        lines.append({s.field, QStringLiteral("skipped, ") + s.why});
     console::printOut(config_text::aligned(lines));
+}
+
+// devEui and devAddr make a node itself: a file read from one node must not give another its
+// identity, or two nodes would join the network as one.
+void skipIdentity(DeviceConfiguration& configuration, QList<Skipped>& skipped) {
+    for (std::size_t i : {std::size_t(0), std::size_t(5)}) {
+        if (!configuration.credentials[i])
+            continue;
+        configuration.credentials[i].reset();
+        skipped.append(
+            {QStringLiteral("lorawan.") + QLatin1String(config_blocks::kCredentials[i].name),
+             QStringLiteral("the node's own identity (give --identity to write it)")});
+    }
 }
 
 // write-config: the whole file checked first, then written and read back.
@@ -57,15 +80,24 @@ public:
             return emit done(ExitStatus::BadInput);
         }
         const auto& [configuration, maskedKeys] = std::get<configuration_json::Parsed>(parsed);
-        for (const QString& field : maskedKeys)
+        configuration_ = configuration;
+        for (const QString& field : maskedKeys) {
             console::printError(QStringLiteral("%1 is masked (only *) in %2; not written")
                                     .arg(field, options_.file));
-        if (!holdsSettings(configuration)) {
+            skipped_.append({field, QStringLiteral("masked in the file")});
+        }
+        if (!options_.identity) {
+            const qsizetype before = skipped_.size();
+            skipIdentity(configuration_, skipped_);
+            for (qsizetype i = before; i < skipped_.size(); ++i)
+                console::printError(QStringLiteral("%1 in %2 is a node's own identity; not "
+                                                   "written (give --identity to write it)")
+                                        .arg(skipped_[i].field, options_.file));
+        }
+        if (!holdsSettings(configuration_)) {
             console::printError(QStringLiteral("%1 holds no settings to write").arg(options_.file));
             return emit done(ExitStatus::Done);
         }
-        configuration_ = configuration;
-        maskedKeys_ = maskedKeys;
         connection_.open([this] { writer_.write(configuration_, [this](auto r) { written(r); }); },
                          [this] { emit done(ExitStatus::PortFailed); });
     }
@@ -74,7 +106,7 @@ private:
     void written(ConfigurationWriter::Result result) {
         switch (result) {
         case ConfigurationWriter::Result::Done:
-            printWritten(writer_.written(), maskedKeys_, options_.json);
+            printWritten(writer_.written(), skipped_, options_.json);
             return emit done(ExitStatus::Done);
         case ConfigurationWriter::Result::Refused:
             console::printError(QStringLiteral("%1: %2").arg(options_.file, writer_.refusal()));
@@ -92,7 +124,7 @@ private:
     DeviceConnection connection_;
     ConfigurationWriter writer_;
     DeviceConfiguration configuration_;
-    QStringList maskedKeys_;
+    QList<Skipped> skipped_;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "device_config/credentials.h"
 #include "device_config/device_identity.h"
 #include "device_config/key_defaults.h"
+#include "device_config/key_visibility.h"
 #include "device_config/node_parameters.h"
 #include "device_config/serial_settings.h"
 #include "io_chart/analog_chart.h"
@@ -54,6 +55,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     addTimers();
 
     log_ = std::make_unique<TrafficLog>(ui_.Text1, ui_.Text5);
+    log_->setKeysShown([this] { return keysShown(ui_.Check8); });
     session_ = new DeviceSession(*ui_.MSComm1, this);
     new SessionStatus(*session_, *ui_.MSComm1, *log_, ui_.statusBar, this);
     tx_ = std::make_unique<Transmitter>(transmitterControls(ui_), *session_);

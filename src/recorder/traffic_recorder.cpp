@@ -1,5 +1,7 @@
 #include "recorder/traffic_recorder.h"
 
+#include "files/owner_only_file.h"
+#include "files/whole_lines.h"
 #include "recorder/record_line.h"
 
 #include <QDateTime>
@@ -12,11 +14,21 @@ TrafficRecorder::TrafficRecorder(QStatusBar* statusBar, QObject* parent)
 bool TrafficRecorder::start(const QString& path) {
     if (isRecording())
         close();
-    file_.setFileName(path);
-    // Appending keeps an earlier recording to the same file.
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
+    // Appending keeps an earlier recording to the same file; a line it left cut short is ended.
+    auto opened = owner_only_file::openForWriting(
+        path, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered);
+    std::optional<QString> failure;
+    if (auto* why = std::get_if<QString>(&opened)) {
+        failure = *why;
+    } else {
+        file_ = std::move(std::get<std::unique_ptr<QFile>>(opened));
+        failure = whole_lines::endLastLine(*file_);
+        if (failure)
+            file_.reset();
+    }
+    if (failure) {
         statusBar_->showMessage(QStringLiteral("Traffic cannot be recorded to %1: %2")
-                                    .arg(QDir::toNativeSeparators(path), file_.errorString()));
+                                    .arg(QDir::toNativeSeparators(path), *failure));
         emit recordingChanged(false);
         return false;
     }
@@ -29,7 +41,7 @@ bool TrafficRecorder::start(const QString& path) {
 void TrafficRecorder::stop() {
     if (!isRecording())
         return;
-    const QString path = QDir::toNativeSeparators(file_.fileName());
+    const QString path = QDir::toNativeSeparators(file_->fileName());
     close();
     statusBar_->showMessage(QStringLiteral("Recording stopped; the traffic is in %1").arg(path));
 }
@@ -46,17 +58,14 @@ void TrafficRecorder::recordReply(const QByteArray& reply, HiddenBytes hidden,
 }
 
 void TrafficRecorder::append(const QString& line) {
-    const QByteArray bytes = (line + u'\n').toUtf8();
-    if (file_.write(bytes) == bytes.size() && file_.flush())
+    const auto failure = whole_lines::append(*file_, (line + u'\n').toUtf8());
+    if (!failure)
         return;
-    const QString path = QDir::toNativeSeparators(file_.fileName());
-    const QString reason = file_.errorString();
     close();
-    statusBar_->showMessage(
-        QStringLiteral("Recording stopped: %1 could not be written (%2)").arg(path, reason));
+    statusBar_->showMessage(QStringLiteral("Recording stopped: %1").arg(*failure));
 }
 
 void TrafficRecorder::close() {
-    file_.close();
+    file_.reset();
     emit recordingChanged(false);
 }

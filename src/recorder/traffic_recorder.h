@@ -5,12 +5,14 @@
 
 #include <QFile>
 #include <QObject>
+#include <memory>
 
 class QStatusBar;
 
 // Appends every frame sent or received to a file while recording, one line each as it happens
-// (see record_line.h). Each line is flushed, so that a crash loses none; a file that cannot be
-// written is reported in the status bar and the recording stops.
+// (see record_line.h). Each line is written whole or not at all and at once, so that a crash
+// loses none; a file that cannot be written is reported in the status bar and the recording
+// stops. The file is readable by its owner only: a key shown at the time is in it.
 class TrafficRecorder : public QObject {
     Q_OBJECT
 public:
@@ -19,7 +21,7 @@ public:
     // Starts appending to `path`, ending a recording in progress; reports whether the file opened.
     bool start(const QString& path);
     void stop();
-    bool isRecording() const { return file_.isOpen(); }
+    bool isRecording() const { return file_ && file_->isOpen(); }
 
     void recordRequest(const Request& request);
     void recordReply(const QByteArray& reply, HiddenBytes hidden,
@@ -33,5 +35,5 @@ private:
     void close();
 
     QStatusBar* statusBar_;
-    QFile file_;
+    std::unique_ptr<QFile> file_;
 };

@@ -48,9 +48,9 @@ void ReceiveHandler::showReply(const QByteArray& reply, const DeviceSession::Rec
     rxChunk_ = reply;
     const Request* request = received.request ? &*received.request : nullptr;
     const bool answer = received.verdict == ReplyVerdict::Answer;
-    const HiddenBytes hidden = hiddenKeyBytes(answer ? request : nullptr);
-    log_.logFrame(QStringLiteral(" receive "), rxChunk_, hidden);
-    emit replyLogged(rxChunk_, hidden, received);
+    const HiddenBytes keyBytes = keyMask_->of(rxChunk_, answer ? request : nullptr);
+    log_.logFrame(QStringLiteral(" receive "), rxChunk_, keyBytes);
+    emit replyLogged(rxChunk_, keysShown(ui_.Check8) ? HiddenBytes{} : keyBytes, received);
 
     if (!endsWait(received.verdict)) {
         ui_.statusBar->showMessage(
@@ -61,10 +61,6 @@ void ReceiveHandler::showReply(const QByteArray& reply, const DeviceSession::Rec
         appendLongRead(request->code);
         decodeRegisterReply(request->code);
     }
-}
-
-HiddenBytes ReceiveHandler::hiddenKeyBytes(const Request* answered) const {
-    return keysShown(ui_.Check8) ? HiddenBytes{} : keyMask_->of(rxChunk_, answered);
 }
 
 void ReceiveHandler::appendLongRead(qint16 code) {

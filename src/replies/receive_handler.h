@@ -61,7 +61,6 @@ private:
     void decodeRegisterReply(qint16 code);
     void appendLongRead(qint16 code);
     // While the keys are hidden, no byte of a key goes into the log in clear.
-    HiddenBytes hiddenKeyBytes(const Request* answered) const;
 
     ReceiveControls ui_;
     DeviceSession& session_;

@@ -1,5 +1,6 @@
 #include "serial/session_status.h"
 
+#include "device/key_bytes.h"
 #include "link/comm_port.h"
 #include "link/session_reports.h"
 #include "serial/traffic_log.h"
@@ -15,7 +16,7 @@ SessionStatus::SessionStatus(DeviceSession& session, CommPort& port, TrafficLog&
 
 void SessionStatus::sent(const Request& request) {
     if (const QByteArrayView shown = request.loggedBytes(); !shown.isEmpty())
-        log_.logFrame(QStringLiteral(" send "), shown, request.hidden);
+        log_.logFrame(QStringLiteral(" send "), shown, key_bytes::ofRequest(shown));
     statusBar_->showMessage(session_reports::sentReport(request));
 }
 

@@ -22,13 +22,18 @@ void TrafficLog::MakeTimestamp() {
     timestampText = formatTimestamp(QDateTime::currentDateTime());
 }
 
-void TrafficLog::logFrame(const QString& marker, QByteArrayView bytes, HiddenBytes hidden) {
+void TrafficLog::logFrame(const QString& marker, QByteArrayView bytes, HiddenBytes keyBytes) {
     MakeTimestamp();
-    QString line = timestampText + marker;
-    if (!bytes.isEmpty())
-        line += u' ' + hex_text::bytesText(bytes, hidden);
+    const QString head = timestampText + marker;
+    const QString line =
+        bytes.isEmpty()
+            ? head
+            : head + u' ' + hex_text::bytesText(bytes, keysShown() ? HiddenBytes{} : keyBytes);
     entry_->setText(line + QStringLiteral("\r\n"));
-    prepend(line);
+    // The history keeps the key's place, so that saving shows it only while the keys are shown.
+    everyLine_.append(bytes.isEmpty() ? line : head + u' ' + hex_text::bytesText(bytes),
+                      head.size() + 1, keyBytes);
+    show(line);
 }
 
 void TrafficLog::replaceHistory(const QString& text) {
@@ -48,6 +53,10 @@ void TrafficLog::clear() {
 
 void TrafficLog::prepend(const QString& line) {
     everyLine_.append(line);
+    show(line);
+}
+
+void TrafficLog::show(const QString& line) {
     QTextDocument* document = history_->document();
     QTextCursor cursor(document->firstBlock());
     cursor.insertText(document->isEmpty() ? line : line + u'\n');

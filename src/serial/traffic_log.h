@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -24,13 +25,17 @@ public:
 
     TrafficLog(QPlainTextEdit* history, QLineEdit* entry);
 
+    // Whether the keys are shown now ("Show keys"): a frame's key bytes are "**" otherwise.
+    void setKeysShown(std::function<bool()> shown) { keysShown_ = std::move(shown); }
+
     // Sets timestampText from the local clock.
     void MakeTimestamp();
     QString timestampText;
 
     // One frame entry: timestamp, the marker (" send " or " receive "), then a blank and two
-    // uppercase hex digits per byte (or "**" for a hidden one); it goes in front of the history.
-    void logFrame(const QString& marker, QByteArrayView bytes, HiddenBytes hidden = {});
+    // uppercase hex digits per byte (or "**" for a key's byte while the keys are hidden); it goes
+    // in front of the history.
+    void logFrame(const QString& marker, QByteArrayView bytes, HiddenBytes keyBytes = {});
 
     // Replaces the whole history with one timestamped line (" Connected", " Disconnect").
     void replaceHistory(const QString& text);
@@ -41,14 +46,19 @@ public:
     void clear();
 
     // Writes every line logged since the program started, oldest first, to `path`, cleared
-    // ones included. Returns an empty text when done, otherwise why not.
-    QString saveHistory(const QString& path) { return everyLine_.saveTo(path); }
+    // ones included, keys as "**" unless they are shown now. Returns an empty text when done,
+    // otherwise why not.
+    QString saveHistory(const QString& path) { return everyLine_.saveTo(path, keysShown()); }
 
 private:
     void prepend(const QString& line);
+    // In front of the box's lines, not the history's.
+    void show(const QString& line);
+    bool keysShown() const { return keysShown_ && keysShown_(); }
     void dropOldestBeyondLimit();
 
     QPlainTextEdit* history_;
     QLineEdit* entry_;
     TrafficHistory everyLine_;
+    std::function<bool()> keysShown_;
 };

@@ -199,9 +199,10 @@ void CliCommandsTest::writeThenReadBack() {
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kChangedSettings) > 0);
     file.close();
 
-    const CliRun write = fromStandardInput
-                             ? runOn(link, device, {"write-config", "-"}, kChangedSettings)
-                             : runOn(link, device, {"write-config", path});
+    const CliRun write =
+        fromStandardInput
+            ? runOn(link, device, {"--identity", "write-config", "-"}, kChangedSettings)
+            : runOn(link, device, {"--identity", "write-config", path});
     QCOMPARE(write.exitCode, 0);
     QCOMPARE(write.err, QByteArray());
     QCOMPARE(write.out.count("written, reads back the same\n"), 8);
@@ -221,7 +222,8 @@ void CliCommandsTest::maskedFileClonesAllButKeys() {
     // The source device holds the simulated device's settings; the target first gets others.
     DevsimProcess source;
     DevsimProcess target;
-    QCOMPARE(runOn(link, target, {"write-config", "-"}, kChangedSettings).exitCode, 0);
+    QCOMPARE(runOn(link, target, {"--identity", "write-config", "-"}, kChangedSettings).exitCode,
+             0);
 
     const CliRun read = runOn(link, source, {"--json", "read-config"});
     QCOMPARE(read.exitCode, 0);
@@ -230,35 +232,48 @@ void CliCommandsTest::maskedFileClonesAllButKeys() {
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(read.out) > 0);
     file.close();
 
+    // The README's clone: everything but the keys and the source node's own identity, which
+    // two nodes must never share.
     const CliRun clone = runOn(link, target, {"--json", "write-config", path});
     QCOMPARE(clone.exitCode, 0);
-    QCOMPARE(jsonOf(clone.out),
-             jsonOf(R"({"written":["lorawan.devEui","lorawan.appEui","lorawan.devAddr","node",
-                                   "bridge"],
-                        "skipped":["lorawan.appKey","lorawan.nwkSKey","lorawan.appSKey"]})"));
-    QCOMPARE(
-        clone.errorLines(),
-        (QList<QByteArray>{
-            "tarvex-cli: lorawan.appKey is masked (only *) in " + path.toUtf8() + "; not written",
-            "tarvex-cli: lorawan.nwkSKey is masked (only *) in " + path.toUtf8() + "; not written",
-            "tarvex-cli: lorawan.appSKey is masked (only *) in " + path.toUtf8() +
-                "; not written"}));
+    QCOMPARE(jsonOf(clone.out), jsonOf(R"({"written":["lorawan.appEui","node","bridge"],
+                        "skipped":["lorawan.appKey","lorawan.nwkSKey","lorawan.appSKey",
+                                   "lorawan.devEui","lorawan.devAddr"]})"));
+    const QByteArray named = path.toUtf8();
+    QCOMPARE(clone.errorLines(),
+             (QList<QByteArray>{
+                 "tarvex-cli: lorawan.appKey is masked (only *) in " + named + "; not written",
+                 "tarvex-cli: lorawan.nwkSKey is masked (only *) in " + named + "; not written",
+                 "tarvex-cli: lorawan.appSKey is masked (only *) in " + named + "; not written",
+                 "tarvex-cli: lorawan.devEui in " + named +
+                     " is a node's own identity; not written (give --identity to write it)",
+                 "tarvex-cli: lorawan.devAddr in " + named +
+                     " is a node's own identity; not written (give --identity to write it)"}));
 
-    // Everything from the source but the target's own keys.
+    // Everything from the source but the target's own keys and identity.
     QJsonObject expected = jsonOf(kDevsimConfiguration);
     QJsonObject lorawan = expected.value(QStringLiteral("lorawan")).toObject();
-    const QJsonObject targetsKeys =
+    const QJsonObject targets =
         jsonOf(kChangedSettings).value(QStringLiteral("lorawan")).toObject();
-    for (const char* key : {"appKey", "nwkSKey", "appSKey"})
-        lorawan.insert(QLatin1String(key), targetsKeys.value(QLatin1String(key)));
+    for (const char* kept : {"appKey", "nwkSKey", "appSKey", "devEui", "devAddr"})
+        lorawan.insert(QLatin1String(kept), targets.value(QLatin1String(kept)));
     expected.insert(QStringLiteral("lorawan"), lorawan);
     QCOMPARE(readAll(link, target), expected);
+
+    // Given --identity, the identity goes too.
+    QCOMPARE(runOn(link, target, {"--identity", "write-config", path}).exitCode, 0);
+    const QJsonObject cloned = readAll(link, target).value(QStringLiteral("lorawan")).toObject();
+    const QJsonObject sources =
+        jsonOf(kDevsimConfiguration).value(QStringLiteral("lorawan")).toObject();
+    QCOMPARE(cloned.value(QStringLiteral("devEui")), sources.value(QStringLiteral("devEui")));
+    QCOMPARE(cloned.value(QStringLiteral("devAddr")), sources.value(QStringLiteral("devAddr")));
 }
 
 void CliCommandsTest::fieldsLeftOutAreNotWritten() {
     DevsimProcess device({QStringLiteral("--verbose")});
-    const CliRun write = runOn(QStringLiteral("serial"), device, {"write-config", "-"},
-                               R"({"lorawan":{"devAddr":"0A0B0C0D"},"node":{"appPort":7}})");
+    const CliRun write =
+        runOn(QStringLiteral("serial"), device, {"--identity", "write-config", "-"},
+              R"({"lorawan":{"devAddr":"0A0B0C0D"},"node":{"appPort":7}})");
     QCOMPARE(write.exitCode, 0);
     QJsonObject expected = jsonOf(kDevsimConfiguration);
     QJsonObject lorawan = expected.value(QStringLiteral("lorawan")).toObject();

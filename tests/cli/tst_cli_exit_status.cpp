@@ -2,9 +2,12 @@
 #include "devsim_process.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/resource.h>
+#include <unistd.h>
 
 // Each exit status of tarvex-cli with the one line that says why: refused input sends nothing,
 // a port that cannot be opened, and a device that does not answer properly. (A value read back
@@ -14,6 +17,8 @@ class CliExitStatusTest : public QObject {
 private slots:
     void exitStatus_data();
     void exitStatus();
+    void lostOutputIsAFailure_data();
+    void lostOutputIsAFailure();
 
 private:
     QTemporaryDir files_;
@@ -116,8 +121,8 @@ void CliExitStatusTest::exitStatus_data() {
                                    << 3 << "no reply from device 01 to Read Version within 100 ms";
     QTest::newRow("silent device, write-config")
         << QStringList{"--silent"} << quick + writeFile
-        << QByteArray(R"({"lorawan":{"devAddr":"01020304"}})") << 3
-        << "no reply from device 01 to Write devAddr within 100 ms";
+        << QByteArray(R"({"lorawan":{"appEui":"0102030405060708"}})") << 3
+        << "no reply from device 01 to Write appEui within 100 ms";
     QTest::newRow("another device's ID")
         << none << quick + QStringList{"--id", "02"} + identify << QByteArray() << 3
         << "no reply from device 02 to Read Version within 100 ms";
@@ -176,6 +181,46 @@ void CliExitStatusTest::exitStatus() {
             (trace += device.errorOutput()).contains("-> 01 03 02 00 00 B8 44"), 10000);
         QVERIFY2(trace.startsWith("<- 01 03 00 02 00 01 25 CA"), trace.constData());
     }
+}
+
+void CliExitStatusTest::lostOutputIsAFailure_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("a full disk") << "/dev/full" << QByteArray("No space left on device");
+    QTest::newRow("a pipe closed early") << "pipe" << QByteArray("Broken pipe");
+    QTest::newRow("a file-size limit") << "limited file" << QByteArray("File too large");
+}
+
+void CliExitStatusTest::lostOutputIsAFailure() {
+    QFETCH(QString, where);
+    QFETCH(QByteArray, reason);
+    DevsimProcess device;
+    QProcess cli;
+    int pipeEnds[2] = {-1, -1};
+    if (where == u"/dev/full") {
+        cli.setStandardOutputFile(QStringLiteral("/dev/full"));
+    } else if (where == u"pipe") {
+        // A reader that has gone before a byte is written.
+        QVERIFY(::pipe(pipeEnds) == 0);
+        ::close(pipeEnds[0]);
+        cli.setChildProcessModifier([write = pipeEnds[1]] { ::dup2(write, STDOUT_FILENO); });
+    } else {
+        cli.setStandardOutputFile(files_.filePath(QStringLiteral("limited.json")));
+        cli.setChildProcessModifier([] {
+            // Room for the port's lock file, not for the configuration.
+            const rlimit limit{200, 200};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    }
+    cli.start(QStringLiteral(TARVEX_CLI_PATH), {"--port", device.path(), "read-config", "--json"});
+    QVERIFY(cli.waitForFinished(30000));
+    if (pipeEnds[1] >= 0)
+        ::close(pipeEnds[1]);
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), 2);
+    const QByteArray error = cli.readAllStandardError();
+    QVERIFY2(error.startsWith("tarvex-cli: standard output could not be written: " + reason),
+             error.constData());
 }
 
 QTEST_GUILESS_MAIN(CliExitStatusTest)
