@@ -31,6 +31,10 @@ void setCell(QTableWidget* table, int row, int column, const QString& text) {
 
 } // namespace
 
+BatchTable::BatchTable(QTableWidget* table) : table_(table) {
+    table_->setWordWrap(false);
+}
+
 void BatchTable::fill(const QList<JobRow>& rows) {
     rows_ = rows;
     indexOf_.clear();
@@ -78,7 +82,13 @@ void BatchTable::setShowKeys(bool show) {
 void BatchTable::write(int index) {
     const JobRow& row = rows_[index];
     setCell(table_, index, kRowColumn, QString::number(row.row));
-    setCell(table_, index, kStateColumn, row.stateText());
+    const QString state = row.stateText();
+    setCell(table_, index, kStateColumn, state);
+    // A state that came later ("claimed by bench-7") may be wider than those laid out at first.
+    constexpr int kCellMargins = 12;
+    if (table_->fontMetrics().horizontalAdvance(state) + kCellMargins >
+        table_->columnWidth(kStateColumn))
+        table_->resizeColumnToContents(kStateColumn);
     for (std::size_t i = 0; i < row.credentials.size(); ++i) {
         const QString hex =
             QString::fromLatin1(row.credentials[i].value_or(QByteArray()).toHex().toUpper());

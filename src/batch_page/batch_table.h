@@ -12,7 +12,7 @@ class QTableWidget;
 // rewritten in place, so that a big job stays quick.
 class BatchTable {
 public:
-    explicit BatchTable(QTableWidget* table) : table_(table) {}
+    explicit BatchTable(QTableWidget* table);
 
     void fill(const QList<JobRow>& rows);
     // Rewrites the rows that changed, adding those the table lacks.

@@ -1,6 +1,7 @@
 // Makes the README's pictures: opens the window on COM1 (the simulated device, as
 // scripts/screenshots arranges), reads every page's values from the device, and saves one
 // picture per page.
+#include "batch/batch_job.h"
 #include "batch_page/batch_page.h"
 #include "main_window/main_window.h"
 
@@ -41,7 +42,8 @@ void scanTheFirstIds(MainWindow& window) {
     QTest::qWait(1500);
 }
 
-// A sheet of three nodes, the first programmed on the simulated device.
+// A sheet of three nodes, the first programmed on the simulated device, the second being
+// programmed by another bench on the same job.
 void programTheFirstNode(MainWindow& window, const QTemporaryDir& dir) {
     const QString path = dir.filePath(QStringLiteral("nodes.csv"));
     QFile sheet(path);
@@ -57,8 +59,15 @@ void programTheFirstNode(MainWindow& window, const QTemporaryDir& dir) {
                         .arg(n)
                         .toLatin1());
     sheet.close();
-    window.batchPage().openSheet(path);
+    BatchPage& page = window.batchPage();
+    page.openSheet(path);
     click(window, "batchProgramNext");
+    if (!QTest::qWaitFor([&page] { return !page.programming(); }, 10000))
+        std::fprintf(stderr, "the node was not programmed in time\n");
+    auto otherBench = batch_job::openJob(job_location::defaultPath(path));
+    if (auto* job = std::get_if<std::unique_ptr<JobStore>>(&otherBench))
+        (*job)->claimNext(QStringLiteral("bench-2"));
+    page.followJob();
 }
 
 } // namespace
