@@ -65,6 +65,7 @@ struct Parser {
     QCommandLineOption format{QStringLiteral("format"), {}, QStringLiteral("F")};
     QCommandLineOption id{QStringLiteral("id"), {}, QStringLiteral("HEX")};
     QCommandLineOption timeout{QStringLiteral("timeout"), {}, QStringLiteral("MS")};
+    QCommandLineOption quiet{QStringLiteral("quiet"), {}, QStringLiteral("MS")};
     QCommandLineOption json{QStringLiteral("json")};
     QCommandLineOption showKeys{QStringLiteral("show-keys")};
     QCommandLineOption verbose{QStringLiteral("verbose")};
@@ -88,10 +89,10 @@ struct Parser {
     QCommandLineOption version{QStringLiteral("version")};
 
     Parser() {
-        parser.addOptions({port,    baud,      format,     id,      timeout, json,   showKeys,
-                           verbose, ids,       bauds,      formats, first,   csv,    report,
-                           job,     station,   claimLapse, force,   row,     config, exportFile,
-                           labels,  profileId, identity,   help,    version});
+        parser.addOptions({quiet,      port,    baud,      format,     id,      timeout, json,
+                           showKeys,   verbose, ids,       bauds,      formats, first,   csv,
+                           report,     job,     station,   claimLapse, force,   row,     config,
+                           exportFile, labels,  profileId, identity,   help,    version});
     }
 };
 
@@ -243,6 +244,14 @@ QString readValues(const Parser& p, CliOptions& o) {
                 QStringLiteral("a whole number of milliseconds, 1 to %1").arg(kLongestTimeoutMs));
         o.timeoutMs = *timeout;
         o.timeoutGiven = true;
+    }
+    if (parser.isSet(p.quiet)) {
+        const auto quiet = wholeNumber(parser.value(p.quiet), 0, kLongestTimeoutMs);
+        if (!quiet)
+            return refused(
+                QStringLiteral("quiet"), parser.value(p.quiet),
+                QStringLiteral("a whole number of milliseconds, 0 to %1").arg(kLongestTimeoutMs));
+        o.quietMs = *quiet;
     }
     o.json = parser.isSet(p.json);
     o.identity = parser.isSet(p.identity);

@@ -15,6 +15,8 @@ struct CliOptions {
     QString format = QStringLiteral("8N1");
     quint8 deviceId = 0x01;
     int timeoutMs = 1000;
+    // After a reply time-out, how long the line must be quiet before the device is asked again.
+    int quietMs = 200;
     bool json = false;
     bool showKeys = false;
     bool verbose = false;

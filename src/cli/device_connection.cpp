@@ -6,6 +6,7 @@
 DeviceConnection::DeviceConnection(const CliOptions& options, QObject* parent)
     : QObject(parent), options_(options) {
     link_.setReplyTimeoutMs(options.timeoutMs);
+    link_.session().setQuietAfterTimeoutMs(options.quietMs);
     if (options.verbose)
         trace_ = std::make_unique<FrameTrace>(link_, options.showKeys);
 }

@@ -18,6 +18,7 @@ CommPort::CommPort(QObject* parent) : QObject(parent) {
     quietGap_.setSingleShot(true);
     connect(&quietGap_, &QTimer::timeout, this, &CommPort::quietGapElapsed);
     holdLimit_.setSingleShot(true);
+    holdLimit_.setTimerType(Qt::PreciseTimer); // it is the reply time-out
     holdLimit_.setInterval(reply_framing::kReplyTimeoutMs);
     connect(&holdLimit_, &QTimer::timeout, this, &CommPort::holdLimitElapsed);
 }
@@ -186,13 +187,16 @@ QByteArray CommPort::input() {
 }
 
 void CommPort::readArrived() {
-    // Longer than any Modbus reply: a line that never falls quiet must not grow the buffer
-    // without end.
-    constexpr qsizetype kLongestUnframed = 512;
+    // The longest Modbus RTU frame: more bytes than that with no reply at their head are no
+    // reply. A line that never falls quiet (a gateway sending junk) must not grow the buffer
+    // without end, nor make one log line of a megabyte: such bytes go in pieces of this size.
+    constexpr qsizetype kLongestFrame = 256;
     unframed_.append(transport_->readAll());
     releaseCompleteReplies();
-    if (unframed_.size() > kLongestUnframed)
-        release(unframed_.size(), "longer than any reply");
+    while (unframed_.size() > kLongestFrame) {
+        release(kLongestFrame, "longer than any reply");
+        releaseCompleteReplies();
+    }
     // Bytes left over wait no longer than the reply time-out (a reply in one piece costs no
     // timer at all).
     if (!unframed_.isEmpty() && !holdLimit_.isActive())

@@ -13,8 +13,16 @@ constexpr int kBroadcastTurnaroundMs = 100;
 } // namespace
 
 DeviceSession::DeviceSession(CommPort& port, QObject* parent) : QObject(parent), port_(port) {
+    // A coarse timer may fire 5 % early: a time-out of 1,000 ms must not end at 950.
+    replyTimer_.setTimerType(Qt::PreciseTimer);
     replyTimer_.setSingleShot(true);
     connect(&replyTimer_, &QTimer::timeout, this, &DeviceSession::replyTimedOut);
+    quietAfterTimeout_.setTimerType(Qt::PreciseTimer);
+    quietAfterTimeout_.setSingleShot(true);
+    connect(&quietAfterTimeout_, &QTimer::timeout, this, [this] {
+        silentDevice_.reset();
+        sendNext();
+    });
     connect(&port_, &CommPort::portClosed, this, &DeviceSession::abandonAll);
 }
 
@@ -55,6 +63,10 @@ bool DeviceSession::isPending(quint64 ticket) const {
 }
 
 DeviceSession::Received DeviceSession::take(const QByteArray& reply) {
+    // Whatever arrives while the line should fall quiet is a late answer to nobody: the wait
+    // starts again.
+    if (quietAfterTimeout_.isActive())
+        quietAfterTimeout_.start();
     const ReplyVerdict verdict = judgeReply(waiting(), reply);
     Received received{verdict, onLine_};
     if (endsWait(verdict)) {
@@ -68,6 +80,8 @@ DeviceSession::Received DeviceSession::take(const QByteArray& reply) {
 
 void DeviceSession::abandonAll() {
     replyTimer_.stop();
+    quietAfterTimeout_.stop();
+    silentDevice_.reset();
     std::deque<Request> dropped;
     dropped.swap(queued_);
     if (onLine_)
@@ -84,6 +98,12 @@ void DeviceSession::sendNext() {
         abandonAll();
         return;
     }
+    // A device that did not answer in time may answer still: the next request to it waits until
+    // the line has been quiet for a while, so that the late reply is not taken for its answer.
+    // A request to another device goes at once; its device ID tells a late reply apart.
+    if (silentDevice_ && queued_.front().deviceId() == *silentDevice_ &&
+        quietAfterTimeout_.isActive())
+        return;
     onLine_ = std::move(queued_.front());
     queued_.pop_front();
     emit sent(*onLine_);
@@ -115,8 +135,11 @@ void DeviceSession::replyTimedOut() {
     // A head that has not completed by now never will: it goes to the receive handler as it is,
     // judged against the request it was meant to answer.
     port_.releaseUnframed();
-    if (onLine_)
-        finish(Outcome::NoReply);
+    if (!onLine_)
+        return;
+    silentDevice_ = onLine_->deviceId();
+    quietAfterTimeout_.start(quietAfterTimeoutMs_);
+    finish(Outcome::NoReply);
 }
 
 void DeviceSession::finish(Outcome outcome, const QByteArray& reply) {

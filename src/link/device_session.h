@@ -57,6 +57,12 @@ public:
     // Also how long the port holds an incomplete reply.
     void setReplyTimeoutMs(int ms);
 
+    // After a request's time-out, how long the line must have been quiet before the next
+    // request to the same device goes out, as careful masters recover.
+    static constexpr int kQuietAfterTimeoutMs = 200;
+    int quietAfterTimeoutMs() const { return quietAfterTimeoutMs_; }
+    void setQuietAfterTimeoutMs(int ms) { quietAfterTimeoutMs_ = ms; }
+
     struct Received {
         ReplyVerdict verdict;
         std::optional<Request> request; // the request that waited, if any
@@ -86,6 +92,9 @@ private:
     std::deque<Request> queued_;
     std::optional<Request> onLine_;
     QTimer replyTimer_;
+    QTimer quietAfterTimeout_;
+    std::optional<quint8> silentDevice_; // the device that let its last request time out
+    int quietAfterTimeoutMs_ = kQuietAfterTimeoutMs;
     quint64 lastTicket_ = 0;
     int replyTimeoutMs_ = reply_framing::kReplyTimeoutMs;
     bool nextScheduled_ = false;

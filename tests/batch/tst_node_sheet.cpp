@@ -15,6 +15,7 @@ private slots:
     void badSheets_data();
     void badSheets();
     void reportRoundTrip();
+    void lineCutShortStaysApart();
     void earlierReports_data();
     void earlierReports();
 };
@@ -157,6 +158,31 @@ void NodeSheetTest::reportRoundTrip() {
     QCOMPARE(report.lines().first().name, QStringLiteral("a;b"));
     QCOMPARE(report.lines().last().name, QStringLiteral("\"x\""));
     QCOMPARE(report.lines().last().station, QStringLiteral("bench 2"));
+}
+
+void NodeSheetTest::lineCutShortStaysApart() {
+    // A full disk cut the last line; the next attempt is appended on a line of its own, and the
+    // cut one is refused when read back, never counted.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nodes.report.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("row;dev_eui;id;name;result;model;time;station\n"
+               "1;70B3D57ED0001234;N-1;Pump;ok;M;2024-03-05T09:0");
+    file.close();
+    BatchReport report;
+    QVERIFY(!report.startWriting(path));
+    QVERIFY(!report.append(
+        {2, "0011223344556677", "", "", "no reply", "", "2024-03-05T09:08:02Z", "bench-1"}));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.value(1), QByteArray("1;70B3D57ED0001234;N-1;Pump;ok;M;2024-03-05T09:0"));
+    QCOMPARE(lines.value(2),
+             QByteArray("2;0011223344556677;;;no reply;;2024-03-05T09:08:02Z;bench-1"));
+    BatchReport again;
+    const auto refused = again.load(path);
+    QVERIFY(refused);
+    QVERIFY2(refused->contains(u"line 2 is not a report line"), qPrintable(*refused));
 }
 
 void NodeSheetTest::earlierReports_data() {

@@ -17,6 +17,7 @@ private slots:
     void requestsGoOutOneAtATimeInOrder();
     void replyInPiecesIsTakenWhole();
     void noReplyEndsTheWaitAfterTheTimeOut();
+    void afterATimeOutTheDeviceIsAskedOnceTheLineIsQuiet();
     void closingAbandonsEveryWaitingRequest();
     void broadcastWaitsForNoReply();
     void queueRefusesBeyondItsBound();
@@ -105,6 +106,29 @@ void DeviceSessionTest::noReplyEndsTheWaitAfterTheTimeOut() {
     line_->deliver(QByteArray::fromHex("010302"));
     QTRY_COMPARE(outcomes_.size(), 2);
     QCOMPARE(outcomes_.last(), DeviceSession::Outcome::Garbled);
+}
+
+void DeviceSessionTest::afterATimeOutTheDeviceIsAskedOnceTheLineIsQuiet() {
+    session_->setQuietAfterTimeoutMs(400); // far beyond the short waits below
+    submit("010300030001");
+    QTRY_COMPARE(outcomes_, QList{DeviceSession::Outcome::NoReply});
+    // Another device is told apart by its ID: asked at once.
+    submit("020300020001");
+    QCOMPARE(sent_.size(), 2);
+    line_->deliver(withCrc("0203020A05"));
+    QTRY_COMPARE(outcomes_.size(), 2);
+
+    // The same device only once the line has been quiet: its late reply answers nobody and
+    // starts the wait again.
+    submit("010300020001");
+    QTest::qWait(100);
+    QCOMPARE(sent_.size(), 2);
+    line_->deliver(withCrc("0103020000")); // the late status
+    QTRY_COMPARE(verdicts_.last(), ReplyVerdict::Unrequested);
+    QTest::qWait(100);
+    QCOMPARE(sent_.size(), 2);
+    QTRY_COMPARE(sent_.size(), 3);
+    QCOMPARE(sent_.last(), withCrc("010300020001"));
 }
 
 void DeviceSessionTest::closingAbandonsEveryWaitingRequest() {

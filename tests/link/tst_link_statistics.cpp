@@ -63,6 +63,9 @@ void LinkStatisticsTest::submit(const char* frameHex) {
 void LinkStatisticsTest::exchange(const char* frameHex, const QByteArray& reply) {
     const int before = finished_;
     submit(frameHex);
+    // The device answers once the request is on the line (after a time-out, the session waits
+    // for the line to fall quiet first).
+    QTRY_VERIFY(session_->waiting());
     if (!reply.isEmpty())
         line_->deliver(reply);
     QTRY_COMPARE(finished_, before + 1);

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <sys/stat.h>
 
 // The traffic recorder on the simulated device: every frame sent and received goes into the file
 // as it happens, with its time, direction, bytes and meaning, keys masked as the log masks them;
@@ -20,6 +21,8 @@ private slots:
     void cleanup();
     void recordingHoldsEveryFrameAsTheLogShowsIt_data();
     void recordingHoldsEveryFrameAsTheLogShowsIt();
+    void recordingIsTheOwnersAloneAndStartsAWholeLine_data();
+    void recordingIsTheOwnersAloneAndStartsAWholeLine();
     void fileThatCannotBeWrittenStopsTheRecording_data();
     void fileThatCannotBeWrittenStopsTheRecording();
 
@@ -101,6 +104,47 @@ void TrafficRecorderTest::recordingHoldsEveryFrameAsTheLogShowsIt() {
         QCOMPARE(fields[3], meanings[i]);
     }
     QCOMPARE(recording.contains(u"2B 7E 15 16"), keysShown);
+}
+
+void TrafficRecorderTest::recordingIsTheOwnersAloneAndStartsAWholeLine_data() {
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<QByteArray>("before"); // what the file held; none: no file
+    QTest::newRow("umask 000, a new file") << 0 << QByteArray();
+    QTest::newRow("umask 022, a new file") << 022 << QByteArray();
+    QTest::newRow("an earlier recording cut short, readable by all")
+        << 0 << QByteArray("2025/02/01 09:05:03.127\tsend\t01 03 00 03");
+}
+
+void TrafficRecorderTest::recordingIsTheOwnersAloneAndStartsAWholeLine() {
+    QFETCH(int, mask);
+    QFETCH(QByteArray, before);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("recording.txt"));
+    if (!before.isEmpty()) {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write(before) == before.size());
+        earlier.close();
+        QVERIFY(earlier.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ReadOther));
+    }
+    const mode_t umaskBefore = umask(mode_t(mask));
+    const bool started = recorder_->start(path);
+    umask(umaskBefore);
+    QVERIFY(started);
+    driver_->click(QStringLiteral("Command56")); // Read Status
+    QVERIFY(driver_->waitForReceivedLines(1));
+    recorder_->stop();
+
+    QCOMPARE(QFile(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size(), (before.isEmpty() ? 0 : 1) + 2 + 1);
+    if (!before.isEmpty())
+        QCOMPARE(lines.first(), before); // the cut line stays a line of its own
+    QVERIFY(lines[lines.size() - 3].endsWith("\tRead Status"));
+    QVERIFY(lines.last().isEmpty());
 }
 
 void TrafficRecorderTest::fileThatCannotBeWrittenStopsTheRecording_data() {

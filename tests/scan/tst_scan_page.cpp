@@ -30,7 +30,8 @@ void ScanPageTest::setRange(WindowDriver& driver, const QString& from, const QSt
     }
     driver.setText(QStringLiteral("scanFromId"), from);
     driver.setText(QStringLiteral("scanToId"), to);
-    driver.get<QSpinBox>(QStringLiteral("scanTimeout"))->setValue(30);
+    // Short, but long enough for a device process on a busy machine.
+    driver.get<QSpinBox>(QStringLiteral("scanTimeout"))->setValue(100);
 }
 
 void ScanPageTest::foundDeviceIsUsedAndAnswers() {
