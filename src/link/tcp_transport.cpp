@@ -9,6 +9,10 @@ TcpTransport::TcpTransport(const QString& host, quint16 port, QObject* parent)
     connect(&socket_, &QTcpSocket::errorOccurred, this, &TcpTransport::socketError);
     connect(&socket_, &QTcpSocket::disconnected, this, &TcpTransport::disconnected);
     connect(&socket_, &QTcpSocket::readyRead, this, &Transport::readyRead);
+    // A gateway that sends faster than the window can look at it is held back by TCP itself,
+    // rather than filling memory.
+    constexpr qint64 kMostBuffered = 64 * 1024;
+    socket_.setReadBufferSize(kMostBuffered);
 }
 
 TcpTransport::~TcpTransport() {

@@ -29,37 +29,59 @@ void TrafficLog::logFrame(const QString& marker, QByteArrayView bytes, HiddenByt
         bytes.isEmpty()
             ? head
             : head + u' ' + hex_text::bytesText(bytes, keysShown() ? HiddenBytes{} : keyBytes);
-    entry_->setText(line + QStringLiteral("\r\n"));
     // The history keeps the key's place, so that saving shows it only while the keys are shown.
     everyLine_.append(bytes.isEmpty() ? line : head + u' ' + hex_text::bytesText(bytes),
                       head.size() + 1, keyBytes);
-    show(line);
+    // Replies come from the line, many at once when a gateway floods it: those of one pass of
+    // the event loop are laid out together, which costs a fraction of one at a time.
+    if (marker == u" receive " && inPass_) {
+        waiting_.append(line);
+        return;
+    }
+    showWaiting();
+    entry_->setText(line + QStringLiteral("\r\n"));
+    insert(line);
+    if (marker == u" receive ") {
+        inPass_ = true;
+        QMetaObject::invokeMethod(
+            entry_, [this] { showWaiting(); }, Qt::QueuedConnection);
+    }
 }
 
 void TrafficLog::replaceHistory(const QString& text) {
     MakeTimestamp();
+    waiting_.clear();
     history_->setPlainText(timestampText + text);
     everyLine_.append(timestampText + text);
 }
 
 void TrafficLog::prependLine(const QString& text) {
     MakeTimestamp();
-    prepend(timestampText + text);
+    everyLine_.append(timestampText + text);
+    showWaiting();
+    insert(timestampText + text);
 }
 
 void TrafficLog::clear() {
+    waiting_.clear();
     history_->clear();
 }
 
-void TrafficLog::prepend(const QString& line) {
-    everyLine_.append(line);
-    show(line);
+void TrafficLog::showWaiting() {
+    inPass_ = false;
+    if (waiting_.isEmpty())
+        return;
+    // Newest first, as the history reads.
+    QStringList newestFirst(waiting_.crbegin(), waiting_.crend());
+    entry_->setText(waiting_.last() + QStringLiteral("\r\n"));
+    waiting_.clear();
+    insert(newestFirst.join(u'\n'));
 }
 
-void TrafficLog::show(const QString& line) {
+void TrafficLog::insert(const QString& lines) {
     QTextDocument* document = history_->document();
     QTextCursor cursor(document->firstBlock());
-    cursor.insertText(document->isEmpty() ? line : line + u'\n');
+    cursor.insertText(document->isEmpty() ? lines : lines + u'\n');
     dropOldestBeyondLimit();
 }
 

@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QLineEdit;
@@ -51,14 +52,17 @@ public:
     QString saveHistory(const QString& path) { return everyLine_.saveTo(path, keysShown()); }
 
 private:
-    void prepend(const QString& line);
-    // In front of the box's lines, not the history's.
-    void show(const QString& line);
+    // Puts the replies that waited for the end of their pass of the event loop in the box.
+    void showWaiting();
+    // In front of the box's lines (not the history's).
+    void insert(const QString& lines);
     bool keysShown() const { return keysShown_ && keysShown_(); }
     void dropOldestBeyondLimit();
 
     QPlainTextEdit* history_;
     QLineEdit* entry_;
     TrafficHistory everyLine_;
+    QStringList waiting_; // replies of this pass not yet in the box, oldest first
+    bool inPass_ = false;
     std::function<bool()> keysShown_;
 };
