@@ -202,17 +202,23 @@ void BatchPage::hideEvent(QHideEvent* event) {
     follow_.stop();
 }
 
-void BatchPage::exportTo(const QString& path, bool force) {
+std::optional<QList<JobRow>> BatchPage::programmedRows(const QString& what) {
     if (!batch_)
-        return;
-    const auto programmed = batch_->job->programmedRows();
+        return std::nullopt;
+    auto programmed = batch_->job->programmedRows();
     if (const auto* why = std::get_if<QString>(&programmed)) {
         statusBar_->showMessage(
-            QStringLiteral("Batch export: the job could not be read: %1").arg(*why));
-        return;
+            QStringLiteral("Batch %1: the job could not be read: %2").arg(what, *why));
+        return std::nullopt;
     }
-    const auto exported =
-        node_export::write({path, batch_->ownFiles, force}, std::get<QList<JobRow>>(programmed));
+    return std::get<QList<JobRow>>(std::move(programmed));
+}
+
+void BatchPage::exportTo(const QString& path, bool force) {
+    const auto programmed = programmedRows(QStringLiteral("export"));
+    if (!programmed)
+        return;
+    const auto exported = node_export::write({path, batch_->ownFiles, force}, *programmed);
     if (const auto* error = std::get_if<QString>(&exported)) {
         statusBar_->showMessage(QStringLiteral("Batch export: %1").arg(*error));
         return;
@@ -230,16 +236,10 @@ void BatchPage::writeLabelsTo(const QString& folder) {
                                     .arg(profileId_->text()));
         return;
     }
-    if (!batch_)
+    const auto programmed = programmedRows(QStringLiteral("labels"));
+    if (!programmed)
         return;
-    const auto programmed = batch_->job->programmedRows();
-    if (const auto* why = std::get_if<QString>(&programmed)) {
-        statusBar_->showMessage(
-            QStringLiteral("Batch labels: the job could not be read: %1").arg(*why));
-        return;
-    }
-    const auto labels = label_files::write(folder, std::get<QList<JobRow>>(programmed),
-                                           profileId_->text().toUpper());
+    const auto labels = label_files::write(folder, *programmed, profileId_->text().toUpper());
     if (const auto* error = std::get_if<QString>(&labels)) {
         statusBar_->showMessage(QStringLiteral("Batch labels: %1").arg(*error));
         return;

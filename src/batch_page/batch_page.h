@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class BatchReport;
 class BatchTable;
@@ -18,6 +19,7 @@ class QStatusBar;
 class QTableWidget;
 class TrafficLog;
 struct JobClaim;
+struct JobRow;
 struct OpenedBatch;
 struct ProvisionResult;
 
@@ -74,6 +76,9 @@ private:
     void endProgramming();
     void showProgress();
     void setProgramming(bool programming);
+    // The job's programmed rows, or nothing when there is no job or it cannot be read (the
+    // status bar says so, naming `what` the rows were for).
+    std::optional<QList<JobRow>> programmedRows(const QString& what);
 
     TrafficLog& log_;
     QStatusBar* statusBar_;

@@ -33,6 +33,19 @@ std::optional<int> wholeNumber(const QString& text, int low, int high) {
     return value;
 }
 
+// The option's value as a whole number from `low` to `high` into `into`, when it is given; the
+// refusal naming the option and what it `accepts` otherwise, or an empty text.
+QString readWholeNumber(const QCommandLineParser& parser, const QCommandLineOption& option, int low,
+                        int high, const QString& accepts, int& into) {
+    if (!parser.isSet(option))
+        return {};
+    const auto value = wholeNumber(parser.value(option), low, high);
+    if (!value)
+        return refused(option.names().constFirst(), parser.value(option), accepts);
+    into = *value;
+    return {};
+}
+
 std::optional<Command> commandNamed(const QString& name) {
     if (name == u"identify")
         return Command::Identify;
@@ -165,24 +178,20 @@ QString readProvisionValues(const Parser& p, CliOptions& o) {
     if (o.station.isEmpty())
         return refused(QStringLiteral("station"), parser.value(p.station),
                        QStringLiteral("a name for this bench, as in bench-1"));
-    if (parser.isSet(p.claimLapse)) {
-        const auto lapse = wholeNumber(parser.value(p.claimLapse), 1, 24 * 60 * 60);
-        if (!lapse)
-            return refused(QStringLiteral("claim-lapse"), parser.value(p.claimLapse),
-                           QStringLiteral("a whole number of seconds, 1 to 86400"));
-        o.claimLapseS = *lapse;
-    }
+    if (QString why =
+            readWholeNumber(parser, p.claimLapse, 1, 24 * 60 * 60,
+                            QStringLiteral("a whole number of seconds, 1 to 86400"), o.claimLapseS);
+        !why.isEmpty())
+        return why;
     o.force = parser.isSet(p.force);
     o.config = parser.value(p.config);
     o.exportFile = parser.value(p.exportFile);
     o.labelsFolder = parser.value(p.labels);
-    if (parser.isSet(p.row)) {
-        const auto row = wholeNumber(parser.value(p.row), 1, 999999999);
-        if (!row)
-            return refused(QStringLiteral("row"), parser.value(p.row),
-                           QStringLiteral("a row number, the first data row being 1"));
-        o.row = *row;
-    }
+    if (QString why =
+            readWholeNumber(parser, p.row, 1, 999999999,
+                            QStringLiteral("a row number, the first data row being 1"), o.row);
+        !why.isEmpty())
+        return why;
     if (parser.isSet(p.profileId)) {
         const QString text = parser.value(p.profileId);
         if (!node_label::isProfileId(text))
@@ -209,17 +218,13 @@ QString readValues(const Parser& p, CliOptions& o) {
     o.port = parser.value(p.port).trimmed();
     if (o.port.isEmpty() && portNeeded(p))
         return QStringLiteral("--port is missing: name a serial device, COMn or tcp://HOST:PORT");
-    QString why;
-    if (isTcpName(o.port) && !parseTcpAddress(o.port, &why))
+    if (QString why; isTcpName(o.port) && !parseTcpAddress(o.port, &why))
         return refused(QStringLiteral("port"), o.port, why);
-    if (parser.isSet(p.baud)) {
-        const auto baud = wholeNumber(parser.value(p.baud), 1, kHighestBaud);
-        if (!baud)
-            return refused(
-                QStringLiteral("baud"), parser.value(p.baud),
-                QStringLiteral("a whole number of bits a second, 1 to %1").arg(kHighestBaud));
-        o.baud = *baud;
-    }
+    if (QString why = readWholeNumber(
+            parser, p.baud, 1, kHighestBaud,
+            QStringLiteral("a whole number of bits a second, 1 to %1").arg(kHighestBaud), o.baud);
+        !why.isEmpty())
+        return why;
     if (parser.isSet(p.format)) {
         const QString text = parser.value(p.format);
         if (!parseCharacterFormat(text))
@@ -236,23 +241,16 @@ QString readValues(const Parser& p, CliOptions& o) {
                            QStringLiteral("a device ID in hex, 01 to F7"));
         o.deviceId = *id;
     }
-    if (parser.isSet(p.timeout)) {
-        const auto timeout = wholeNumber(parser.value(p.timeout), 1, kLongestTimeoutMs);
-        if (!timeout)
-            return refused(
-                QStringLiteral("timeout"), parser.value(p.timeout),
-                QStringLiteral("a whole number of milliseconds, 1 to %1").arg(kLongestTimeoutMs));
-        o.timeoutMs = *timeout;
-        o.timeoutGiven = true;
-    }
-    if (parser.isSet(p.quiet)) {
-        const auto quiet = wholeNumber(parser.value(p.quiet), 0, kLongestTimeoutMs);
-        if (!quiet)
-            return refused(
-                QStringLiteral("quiet"), parser.value(p.quiet),
-                QStringLiteral("a whole number of milliseconds, 0 to %1").arg(kLongestTimeoutMs));
-        o.quietMs = *quiet;
-    }
+    const QString milliseconds = QStringLiteral("a whole number of milliseconds, %1 to %2");
+    if (QString why = readWholeNumber(parser, p.timeout, 1, kLongestTimeoutMs,
+                                      milliseconds.arg(1).arg(kLongestTimeoutMs), o.timeoutMs);
+        !why.isEmpty())
+        return why;
+    o.timeoutGiven = parser.isSet(p.timeout);
+    if (QString why = readWholeNumber(parser, p.quiet, 0, kLongestTimeoutMs,
+                                      milliseconds.arg(0).arg(kLongestTimeoutMs), o.quietMs);
+        !why.isEmpty())
+        return why;
     o.json = parser.isSet(p.json);
     o.identity = parser.isSet(p.identity);
     o.showKeys = parser.isSet(p.showKeys);
