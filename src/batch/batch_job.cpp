@@ -9,7 +9,8 @@ namespace batch_job {
 std::variant<std::unique_ptr<JobStore>, QString> openJob(const QString& jobText) {
     const auto location = job_location::parse(jobText);
     if (const auto* refusal = std::get_if<QString>(&location))
-        return QStringLiteral("%1 refused: %2").arg(jobText, *refusal);
+        return QStringLiteral("%1 refused: %2")
+            .arg(job_location::withoutPassword(jobText), *refusal);
     return JobStore::open(std::get<JobLocation>(location));
 }
 

@@ -12,6 +12,16 @@ QString defaultPath(const QString& csvPath) {
     return base + QStringLiteral(".job.sqlite");
 }
 
+QString withoutPassword(const QString& text) {
+    QUrl url(text);
+    if (!url.isValid() || url.isRelative())
+        return text;
+    QUrlQuery query(url);
+    query.removeAllQueryItems(QStringLiteral("password"));
+    url.setQuery(query);
+    return url.toString(QUrl::RemovePassword);
+}
+
 std::variant<JobLocation, QString> parse(const QString& text) {
     JobLocation location;
     location.given = text;

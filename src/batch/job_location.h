@@ -28,6 +28,9 @@ namespace job_location {
 // "nodes.csv" gives "nodes.job.sqlite" beside it; a name without ".csv" gets ".job.sqlite".
 QString defaultPath(const QString& csvPath);
 
+// The text with any password left out, for saying why it was refused.
+QString withoutPassword(const QString& text);
+
 // "postgresql://USER@HOST[:PORT]/DBNAME", "postgresql:///DBNAME?host=/run/pg" (postgres:// too),
 // or the path of an SQLite file; why it is refused otherwise.
 std::variant<JobLocation, QString> parse(const QString& text);

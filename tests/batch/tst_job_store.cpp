@@ -492,6 +492,11 @@ void JobStoreTest::urls() {
         QVERIFY2(std::get<QString>(parsed).contains(refusal),
                  qPrintable(std::get<QString>(parsed)));
         QVERIFY(!std::get<QString>(parsed).contains(u"secret"));
+        // Said back without its password.
+        const auto opened = batch_job::openJob(text);
+        QVERIFY(std::holds_alternative<QString>(opened));
+        QVERIFY2(!std::get<QString>(opened).contains(u"secret"),
+                 qPrintable(std::get<QString>(opened)));
         return;
     }
     QVERIFY(std::holds_alternative<JobLocation>(parsed));
