@@ -2,30 +2,11 @@
 
 #include "device/config_blocks.h"
 #include "device/config_decoders.h"
-#include "frame/hex_text.h"
+#include "link/outcome_words.h"
 
 #include <QDateTime>
 
 namespace {
-
-QString failureResult(const Exchange& exchange) {
-    using Outcome = DeviceSession::Outcome;
-    switch (exchange.outcome) {
-    case Outcome::Exception:
-        return QStringLiteral("exception ") +
-               hex_text::byteText(exchange.reply.size() > 2 ? quint8(exchange.reply[2]) : 0);
-    case Outcome::Garbled:
-        return QStringLiteral("garbled reply");
-    case Outcome::WriteFailed:
-    case Outcome::Abandoned:
-        return QStringLiteral("port lost");
-    case Outcome::NoReply:
-    case Outcome::Answered:
-    case Outcome::NotAwaited:
-        break;
-    }
-    return QStringLiteral("no reply");
-}
 
 QString nowText() {
     const QDateTime now = QDateTime::currentDateTime();
@@ -123,7 +104,8 @@ void Provisioner::written(ConfigurationWriter::Result outcome) {
 void Provisioner::fail(const std::optional<Exchange>& failure) {
     result_.kind = ProvisionResult::Kind::Failed;
     result_.failure = failure;
-    result_.line.result = failure ? failureResult(*failure) : QStringLiteral("no reply");
+    result_.line.result =
+        failure ? outcome_words::result(failure->outcome, failure->reply) : QStringLiteral("no reply");
     record();
 }
 

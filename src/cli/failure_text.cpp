@@ -1,42 +1,15 @@
 #include "cli/failure_text.h"
 
-#include "frame/hex_text.h"
-#include "frame/modbus_exceptions.h"
+#include "link/outcome_words.h"
 #include "link/tcp_address.h"
 
 Failure exchangeFailure(const Exchange& exchange, int replyTimeoutMs, const QString& portError) {
     using Outcome = DeviceSession::Outcome;
-    const QString device =
-        QStringLiteral("device %1").arg(hex_text::byteText(exchange.request.deviceId()));
-    const QString& name = exchange.request.name;
-    switch (exchange.outcome) {
-    case Outcome::NoReply:
-        return {QStringLiteral("no reply from %1 to %2 within %3 ms")
-                    .arg(device, name)
-                    .arg(replyTimeoutMs),
-                ExitStatus::NoAnswer};
-    case Outcome::Exception: {
-        return {
-            QStringLiteral("%1 answered %2 with exception %3")
-                .arg(device, name, modbus::exceptionText(modbus::exceptionCode(exchange.reply))),
-            ExitStatus::NoAnswer};
-    }
-    case Outcome::Garbled:
-        return {
-            QStringLiteral("%1's reply to %2 was garbled (bad CRC or cut short)").arg(device, name),
-            ExitStatus::NoAnswer};
-    case Outcome::WriteFailed:
-        return {QStringLiteral("%1 could not be sent to %2: %3").arg(name, device, portError),
-                ExitStatus::PortFailed};
-    case Outcome::Abandoned:
-        return {QStringLiteral("the port went away while %1 waited for %2: %3")
-                    .arg(name, device, portError),
-                ExitStatus::PortFailed};
-    case Outcome::Answered:
-    case Outcome::NotAwaited:
-        break;
-    }
-    return {QStringLiteral("%1 to %2 failed").arg(name, device), ExitStatus::NoAnswer};
+    const QString message = outcome_words::sentence(exchange.request, exchange.outcome,
+                                                    exchange.reply, replyTimeoutMs, portError);
+    const bool portFailed =
+        exchange.outcome == Outcome::WriteFailed || exchange.outcome == Outcome::Abandoned;
+    return {message, portFailed ? ExitStatus::PortFailed : ExitStatus::NoAnswer};
 }
 
 QString openFailure(const QString& port, const QString& devicePath, const QString& reason) {

@@ -7,6 +7,7 @@
 #include "frame/hex_text.h"
 #include "frame/modbus_exceptions.h"
 #include "frame/modbus_functions.h"
+#include "link/outcome_words.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -140,10 +141,9 @@ QString describe(const Request* request, ReplyVerdict verdict, QByteArrayView re
     case ReplyVerdict::Answer:
         return answer(*request, reply, hidden);
     case ReplyVerdict::Exception:
-        return QStringLiteral("exception %1")
-            .arg(modbus::exceptionText(modbus::exceptionCode(reply)));
+        return outcome_words::result(DeviceSession::Outcome::Exception, reply);
     case ReplyVerdict::Garbled:
-        return QStringLiteral("garbled (bad CRC or cut short)");
+        return outcome_words::result(DeviceSession::Outcome::Garbled, reply);
     case ReplyVerdict::OtherDevice:
         return QStringLiteral("ignored: from device %1").arg(hex_text::byteText(quint8(reply[0])));
     case ReplyVerdict::Unrelated:

@@ -2,6 +2,7 @@
 
 #include "device/key_bytes.h"
 #include "link/comm_port.h"
+#include "link/outcome_words.h"
 #include "link/session_reports.h"
 #include "serial/traffic_log.h"
 
@@ -22,8 +23,9 @@ void SessionStatus::sent(const Request& request) {
 
 void SessionStatus::finished(const Request& request, DeviceSession::Outcome outcome,
                              const QByteArray& reply) {
-    const QString report = session_reports::outcomeReport(
-        request, outcome, reply, session_.replyTimeoutMs(), port_.errorString());
-    if (!report.isEmpty())
-        statusBar_->showMessage(report);
+    // A port that went away says so itself.
+    if (outcome == DeviceSession::Outcome::Abandoned)
+        return;
+    statusBar_->showMessage(outcome_words::asLine(outcome_words::sentence(
+        request, outcome, reply, session_.replyTimeoutMs(), port_.errorString())));
 }
