@@ -8,7 +8,6 @@
 #include "history_cost.h"
 #include "link/device_session.h"
 #include "modbus_bytes.h"
-#include "replies/receive_handler.h"
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
 
@@ -45,7 +44,7 @@ int main(int argc, char* argv[]) {
     };
     const auto operate = [&] {
         if (receiving)
-            window.receiveHandler().handleReply(bridgeTableReply(replies++));
+            window.session().take(bridgeTableReply(replies++));
         else
             connected.driver.click(QStringLiteral("Command56"));
     };

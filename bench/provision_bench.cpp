@@ -11,8 +11,8 @@
 #include "batch/batch_report.h"
 #include "batch/job_store.h"
 #include "batch/provisioner.h"
-#include "device/config_requests.h"
 #include "device/configuration_json.h"
+#include "device/device_requests.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -83,7 +83,7 @@ int main(int argc, char* argv[]) {
     for (int n = 0; n < kWarmUp + kRoundTrips; ++n) {
         QElapsedTimer timer;
         timer.start();
-        if (!link_waits::transact(link, config_requests::readRequest(0x01, 0x0002)).answered())
+        if (!link_waits::transact(link, device_requests::read(0x01, 0x0002)).answered())
             qFatal("no reply to a read of the version register");
         if (n >= kWarmUp)
             roundTrips.push_back(timer.nsecsElapsed());

@@ -4,8 +4,7 @@
 #include "bench_replies.h"
 #include "connected_window.h"
 #include "history_cost.h"
-#include "replies/receive_handler.h"
-#include "replies/request_codes.h"
+#include "link/device_session.h"
 #include "serial/transmitter.h"
 
 #include <QApplication>
@@ -41,7 +40,7 @@ public:
     LoggingWindow receiving() {
         return withOperation([this] {
             const auto& replies = bridgeTableReplies();
-            window().receiveHandler().handleReply(replies[next_++ % replies.size()]);
+            window().session().take(replies[next_++ % replies.size()]);
         });
     }
 
@@ -74,9 +73,7 @@ int main(int argc, char* argv[]) {
     MeasuredWindow fullHistory;
 
     std::fprintf(stderr, "receive handler and send path, %d samples each\n", kSamples);
-    for (MeasuredWindow* measured : {&shortHistory, &fullHistory})
-        measured->window().transmitter().pendingRequest = request_code::kBridgeTable;
-    printHistoryCosts(QStringLiteral("received 39-byte reply (handleReply)"),
+    printHistoryCosts(QStringLiteral("received 39-byte reply (session take)"),
                       historyCosts(shortHistory.receiving(), fullHistory.receiving(), kSamples));
     printHistoryCosts(QStringLiteral("sent request (Read Status click)"),
                       historyCosts(shortHistory.sending(), fullHistory.sending(), kSamples));

@@ -1,11 +1,11 @@
 #include "device/configuration_reader.h"
 
 #include "device/config_decoders.h"
-#include "device/config_requests.h"
+#include "device/device_requests.h"
 #include "device/settings_blocks.h"
 
 void ConfigurationReader::registerValue(quint16 address, Then<quint16> then) {
-    whenFinished(link_.ask(config_requests::readRequest(deviceId_, address)), this,
+    whenFinished(link_.ask(device_requests::read(deviceId_, address)), this,
                  [this, then](Exchange exchange) {
                      constexpr qsizetype kRegisterReplyBytes = 7; // ID 03 02 high low CRC
                      if (exchange.answered() && exchange.reply.size() < kRegisterReplyBytes)
@@ -34,7 +34,7 @@ void ConfigurationReader::identity(Then<DeviceIdentity> then) {
 
 void ConfigurationReader::block(const ConfigBlock& block, Then<QByteArray> then) {
     const qsizetype length = block.length;
-    whenFinished(link_.ask(config_requests::readRequest(deviceId_, block.address)), this,
+    whenFinished(link_.ask(device_requests::read(deviceId_, block.address)), this,
                  [this, then, length](Exchange exchange) {
                      if (!exchange.answered()) {
                          failure_ = exchange;

@@ -1,7 +1,7 @@
 #include "device/configuration_writer.h"
 
-#include "device/config_requests.h"
 #include "device/configuration_json.h"
+#include "device/device_requests.h"
 #include "device/settings_blocks.h"
 
 #include <QJsonObject>
@@ -79,7 +79,7 @@ void ConfigurationWriter::writeFrom(qsizetype index, Then then) {
     if (index == planned_.size())
         return readBackFrom(0, then);
     const Planned& p = planned_[index];
-    whenFinished(link_.ask(config_requests::writeRequest(deviceId_, *p.block, p.payload)), this,
+    whenFinished(link_.ask(device_requests::writeBlock(deviceId_, *p.block, p.payload)), this,
                  [this, index, then](const Exchange& exchange) {
                      if (!exchange.answered()) {
                          failure_ = exchange;

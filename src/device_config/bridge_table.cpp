@@ -1,9 +1,13 @@
 #include "device_config/bridge_table.h"
 
+#include "device/config_blocks.h"
+#include "device/config_decoders.h"
+#include "device/config_encoders.h"
+#include "device/device_requests.h"
 #include "frame/hex_text.h"
 #include "frame/modbus_functions.h"
 #include "main_window/check_state.h"
-#include "replies/request_codes.h"
+#include "replies/config_reply_view.h"
 #include "serial/transmitter.h"
 
 #include <QComboBox>
@@ -13,13 +17,6 @@
 #include <variant>
 
 namespace {
-
-constexpr int kBlockDigits = 60; // thirty payload bytes
-
-struct RowBytes {
-    quint8 deviceId;
-    quint8 function;
-};
 
 // An address or length/data box: one 16-bit word of hex digits. More digits would be cut to the
 // first four and a non-digit would end the number, so either is refused rather than guessed at.
@@ -33,9 +30,16 @@ QString rowRefusal(std::size_t row, const char* box, const QString& typed, const
         .arg(QLatin1String(box), typed, QLatin1String(accepts));
 }
 
-// The bytes of a row whose boxes can all be sent, or the refusal that names the first that
+// A word box as the node gets it: its first two digits the high byte, the next two the low.
+quint16 wordOf(const QLineEdit* box) {
+    const QString text = box->text();
+    return quint16(hex_text::sliceByte(text, 1) << 8 | hex_text::sliceByte(text, 3));
+}
+
+// The command of a row whose boxes can all be sent, or the refusal that names the first box that
 // cannot.
-std::variant<RowBytes, QString> rowBytes(std::size_t r, const BridgeRowControls& row) {
+std::variant<config_decoders::BridgeCommand, QString> rowCommand(std::size_t r,
+                                                                 const BridgeRowControls& row) {
     const auto deviceId = hex_text::requestByte(row.deviceId->text());
     if (!deviceId || !modbus::isUnitId(*deviceId))
         return rowRefusal(r, "device ID", row.deviceId->text(), "enter a hex number 01..F7");
@@ -46,20 +50,35 @@ std::variant<RowBytes, QString> rowBytes(std::size_t r, const BridgeRowControls&
         return rowRefusal(r, "address", row.address->text(), "enter 1 to 4 hex digits");
     if (!isWordText(row.lengthOrData->text()))
         return rowRefusal(r, "length/data", row.lengthOrData->text(), "enter 1 to 4 hex digits");
-    return RowBytes{*deviceId, *function};
+    config_decoders::BridgeCommand command;
+    command.enable = quint8(checkStateCode(row.enable));
+    command.deviceId = *deviceId;
+    command.function = *function;
+    command.address = wordOf(row.address);
+    command.lengthOrData = wordOf(row.lengthOrData);
+    return command;
 }
 
 } // namespace
 
-BridgeTable::BridgeTable(const BridgeTableControls& controls, Transmitter& tx, QObject* parent)
-    : QObject(parent), ui_(controls), tx_(tx) {
+BridgeTable::BridgeTable(const BridgeTableControls& controls, Transmitter& tx,
+                         ConfigReplyView& view, QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx), view_(view) {
     connect(ui_.Command35, &QPushButton::clicked, this, &BridgeTable::Command35_Click);
     connect(ui_.Command36, &QPushButton::clicked, this, &BridgeTable::Command36_Click);
 }
 
 void BridgeTable::Command35_Click() {
-    if (const auto id = tx_.requestDeviceId())
-        tx_.sendRead(*id, QStringLiteral("0248"), request_code::kBridgeTable);
+    const auto id = tx_.requestDeviceId();
+    if (!id)
+        return;
+    const auto show = [this](const Exchange& exchange) {
+        if (answeredRegister(exchange)) {
+            view_.showBridgeTable(
+                config_decoders::decodeBridgeTable(config_decoders::nodeData(exchange.reply)));
+        }
+    };
+    tx_.send(device_requests::read(*id, config_blocks::kBridgeTable.address), show, show);
 }
 
 void BridgeTable::Command36_Click() {
@@ -74,32 +93,19 @@ void BridgeTable::Command36_Click() {
                                                   "of 2400..115200; nothing was sent"));
         return;
     }
-    const auto& rows = ui_.rows;
-    std::array<RowBytes, 4> wholeBytes{};
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const auto bytes = rowBytes(r, rows[r]);
-        if (const auto* refusal = std::get_if<QString>(&bytes)) {
+    config_decoders::BridgeTable table;
+    table.baudCode = quint8(ui_.Combo11->currentData().toInt());
+    table.format = quint8(ui_.Combo13->currentData().toInt() + ui_.Combo14->currentData().toInt() +
+                          ui_.Combo15->currentData().toInt());
+    for (std::size_t r = 0; r < ui_.rows.size(); ++r) {
+        const auto command = rowCommand(r, ui_.rows[r]);
+        if (const auto* refusal = std::get_if<QString>(&command)) {
             ui_.statusBar->showMessage(*refusal);
             return;
         }
-        wholeBytes[r] = std::get<RowBytes>(bytes);
+        table.commands[r] = std::get<config_decoders::BridgeCommand>(command);
     }
     emit automaticTestStopRequested();
-    tx_.buildLongHeader(*id, QStringLiteral("0248"), QStringLiteral("001e"));
-    auto& frame = tx_.txLongFrame;
-    frame[8] = quint8(ui_.Combo11->currentData().toInt());
-    frame[9] = quint8(ui_.Combo13->currentData().toInt() + ui_.Combo14->currentData().toInt() +
-                      ui_.Combo15->currentData().toInt());
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        using hex_text::sliceByte;
-        const std::size_t at = 10 + 7 * r;
-        frame[at] = quint8(checkStateCode(rows[r].enable));
-        frame[at + 1] = wholeBytes[r].deviceId;
-        frame[at + 2] = wholeBytes[r].function;
-        frame[at + 3] = sliceByte(rows[r].address->text(), 1);
-        frame[at + 4] = sliceByte(rows[r].address->text(), 3);
-        frame[at + 5] = sliceByte(rows[r].lengthOrData->text(), 1);
-        frame[at + 6] = sliceByte(rows[r].lengthOrData->text(), 3);
-    }
-    tx_.SendLongFrame(kBlockDigits);
+    tx_.send(device_requests::writeBlock(*id, config_blocks::kBridgeTable,
+                                         config_encoders::encodeBridgeTable(table)));
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <array>
 
+class ConfigReplyView;
 class QComboBox;
 class QPushButton;
 class QStatusBar;
@@ -27,7 +28,8 @@ struct BridgeTableControls {
 class BridgeTable : public QObject {
     Q_OBJECT
 public:
-    BridgeTable(const BridgeTableControls& controls, Transmitter& tx, QObject* parent = nullptr);
+    BridgeTable(const BridgeTableControls& controls, Transmitter& tx, ConfigReplyView& view,
+                QObject* parent = nullptr);
 
     void Command35_Click(); // "Read"
     void Command36_Click(); // "Write"
@@ -39,4 +41,5 @@ signals:
 private:
     BridgeTableControls ui_;
     Transmitter& tx_;
+    ConfigReplyView& view_;
 };

@@ -1,8 +1,11 @@
 #include "device_config/credentials.h"
 
-#include "device_config/emptied_boxes.h"
+#include "device/config_decoders.h"
+#include "device/device_requests.h"
+#include "device_config/emptied_box_read.h"
 #include "device_config/key_visibility.h"
 #include "frame/hex_text.h"
+#include "replies/config_reply_view.h"
 #include "serial/transmitter.h"
 
 #include <QCheckBox>
@@ -14,27 +17,26 @@
 
 namespace {
 
-QString addressText(const CredentialRow& row) {
-    return QStringLiteral("%1").arg(row.address, 4, 16, QLatin1Char('0')).toUpper();
-}
-
 // Why `text` cannot be written as the value of `row`, or nothing when it can. The node stores
 // exactly the field's bytes: a shorter value would leave part of the field as whatever the frame
 // held, and a longer one has no place in the write.
 std::optional<QString> valueRefusal(const CredentialRow& row, const QString& text) {
     if (!text.isEmpty() && !hex_text::isHexDigits(text))
-        return QStringLiteral("enter exactly %1 hex digits (0-9, A-F)").arg(row.digits);
-    if (text.size() != row.digits) {
+        return QStringLiteral("enter exactly %1 hex digits (0-9, A-F)").arg(credentialDigits(row));
+    if (text.size() != credentialDigits(row)) {
         const QString typed = text.isEmpty() ? QStringLiteral("no") : QString::number(text.size());
-        return QStringLiteral("%1 hex digits; it needs exactly %2").arg(typed).arg(row.digits);
+        return QStringLiteral("%1 hex digits; it needs exactly %2")
+            .arg(typed)
+            .arg(credentialDigits(row));
     }
     return std::nullopt;
 }
 
 } // namespace
 
-Credentials::Credentials(const CredentialControls& controls, Transmitter& tx, QObject* parent)
-    : QObject(parent), ui_(controls), tx_(tx), emptiedBoxes_(new EmptiedBoxes(tx.session(), this)) {
+Credentials::Credentials(const CredentialControls& controls, Transmitter& tx, ConfigReplyView& view,
+                         QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx), view_(view) {
     connectRow(kCredentialRows[0], &Credentials::Command6_Click, &Credentials::Command20_Click);
     connectRow(kCredentialRows[1], &Credentials::Command23_Click, &Credentials::Command24_Click);
     connectRow(kCredentialRows[2], &Credentials::Command25_Click, &Credentials::Command26_Click);
@@ -61,11 +63,13 @@ void Credentials::read(const CredentialRow& row) {
     const auto id = tx_.requestDeviceId();
     if (!id)
         return;
-    // The reply appends the node's value to the emptied box.
-    QLineEdit* emptied = box(row);
-    const QString before = emptied->text();
-    emptied->clear();
-    emptiedBoxes_->track(tx_.sendRead(*id, addressText(row), qint16(row.address)), emptied, before);
+    // The answer appends the node's value to the emptied box.
+    readIntoEmptiedBox(tx_, device_requests::read(*id, row.address), box(row),
+                       [this, &row](const Exchange& exchange) {
+                           const QByteArrayView data = config_decoders::nodeData(exchange.reply);
+                           view_.appendCredential(
+                               row, QString::fromLatin1(data.toByteArray().toHex().toUpper()));
+                       });
 }
 
 void Credentials::write(const CredentialRow& row) {
@@ -79,7 +83,5 @@ void Credentials::write(const CredentialRow& row) {
         return;
     }
     emit automaticTestStopRequested();
-    tx_.buildLongHeader(*id, addressText(row), QLatin1String(row.countText));
-    fillPayloadFromHex(tx_.txLongFrame, text, row.digits / 2);
-    tx_.SendLongFrame(row.digits, row.secret && !keysShown(ui_.Check8));
+    tx_.send(device_requests::writeBlock(*id, row, QByteArray::fromHex(text.toLatin1())));
 }

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <array>
 
-class EmptiedBoxes;
+class ConfigReplyView;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -27,7 +27,8 @@ struct CredentialControls {
 class Credentials : public QObject {
     Q_OBJECT
 public:
-    Credentials(const CredentialControls& controls, Transmitter& tx, QObject* parent = nullptr);
+    Credentials(const CredentialControls& controls, Transmitter& tx, ConfigReplyView& view,
+                QObject* parent = nullptr);
 
     void Command6_Click() { read(kCredentialRows[0]); }   // devEui
     void Command23_Click() { read(kCredentialRows[1]); }  // appEui
@@ -55,5 +56,5 @@ private:
 
     CredentialControls ui_;
     Transmitter& tx_;
-    EmptiedBoxes* emptiedBoxes_;
+    ConfigReplyView& view_;
 };

@@ -1,8 +1,10 @@
 #include "device_config/device_identity.h"
 
+#include "device/config_blocks.h"
+#include "device/config_decoders.h"
+#include "device/device_requests.h"
 #include "frame/hex_text.h"
-#include "frame/modbus_functions.h"
-#include "replies/request_codes.h"
+#include "replies/io_reply_view.h"
 #include "serial/transmitter.h"
 
 #include <QLineEdit>
@@ -18,13 +20,25 @@ DeviceIdentity::DeviceIdentity(const DeviceIdentityControls& controls, Transmitt
 }
 
 void DeviceIdentity::Command54_Click() {
-    if (const auto id = tx_.requestDeviceId())
-        tx_.sendRead(*id, QStringLiteral("0002"), request_code::kGetVersion);
+    const auto id = tx_.requestDeviceId();
+    if (!id)
+        return;
+    const auto show = [this](const Exchange& exchange) {
+        if (const auto version = answeredRegister(exchange))
+            ui_.Text54->setText(config_decoders::modelName(*version));
+    };
+    tx_.send(device_requests::read(*id, config_blocks::kVersionRegister), show, show);
 }
 
 void DeviceIdentity::Command56_Click() {
-    if (const auto id = tx_.requestDeviceId())
-        tx_.sendRead(*id, QStringLiteral("0003"), request_code::kReadStatus);
+    const auto id = tx_.requestDeviceId();
+    if (!id)
+        return;
+    const auto show = [this](const Exchange& exchange) {
+        if (const auto status = answeredRegister(exchange))
+            ui_.Text3->setText(config_decoders::statusText(*status));
+    };
+    tx_.send(device_requests::read(*id, config_blocks::kStatusRegister), show, show);
 }
 
 void DeviceIdentity::Command57_Click() {
@@ -39,7 +53,11 @@ void DeviceIdentity::Command57_Click() {
         return;
     }
     emit automaticTestStopRequested();
-    tx_.sendWrite(*id, modbus::kWriteRegister, QStringLiteral("0003"), statusRegisterText(typed));
+    // Three digits go as the frame's two slices of them ("123" sends 12 03).
+    const QString value = statusRegisterText(typed);
+    tx_.send(device_requests::write(
+        *id, config_blocks::kStatusRegister,
+        quint16(hex_text::sliceByte(value, 1) << 8 | hex_text::sliceByte(value, 3))));
 }
 
 QString statusRegisterText(const QString& typed) {

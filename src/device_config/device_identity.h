@@ -7,11 +7,13 @@ class QPushButton;
 class QStatusBar;
 class Transmitter;
 
-// The identity and status buttons and the status that "Write Status" sends. The boxes that the
-// replies fill belong to the receive handler.
+// The identity and status buttons, the status that "Write Status" sends, and the boxes that the
+// answers fill.
 struct DeviceIdentityControls {
     QStatusBar* statusBar = nullptr;
-    QLineEdit* Text4 = nullptr; // status to write
+    QLineEdit* Text4 = nullptr;  // status to write
+    QLineEdit* Text3 = nullptr;  // system status
+    QLineEdit* Text54 = nullptr; // model name
     QPushButton* Command54 = nullptr;
     QPushButton* Command56 = nullptr;
     QPushButton* Command57 = nullptr;

@@ -1,9 +1,13 @@
 #include "device_config/node_parameters.h"
 
-#include "device_config/emptied_boxes.h"
+#include "device/config_blocks.h"
+#include "device/config_decoders.h"
+#include "device/config_encoders.h"
+#include "device/device_requests.h"
+#include "device_config/emptied_box_read.h"
 #include "frame/number_text.h"
 #include "main_window/check_state.h"
-#include "replies/request_codes.h"
+#include "replies/config_reply_view.h"
 #include "serial/transmitter.h"
 
 #include <QComboBox>
@@ -14,13 +18,12 @@
 namespace {
 
 constexpr qint64 kLongestPeriod = 2147483647; // the node keeps it as a signed 32-bit number
-constexpr int kBlockDigits = 20;              // ten payload bytes
 
 } // namespace
 
 NodeParameters::NodeParameters(const NodeParameterControls& controls, Transmitter& tx,
-                               QObject* parent)
-    : QObject(parent), ui_(controls), tx_(tx), emptiedBoxes_(new EmptiedBoxes(tx.session(), this)) {
+                               ConfigReplyView& view, QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx), view_(view) {
     connect(ui_.Command33, &QPushButton::clicked, this, &NodeParameters::Command33_Click);
     connect(ui_.Command34, &QPushButton::clicked, this, &NodeParameters::Command34_Click);
 }
@@ -29,10 +32,11 @@ void NodeParameters::Command33_Click() {
     const auto id = tx_.requestDeviceId();
     if (!id)
         return;
-    const QString before = ui_.Text2->text();
-    ui_.Text2->clear();
-    emptiedBoxes_->track(tx_.sendRead(*id, QStringLiteral("0244"), request_code::kNodeParameters),
-                         ui_.Text2, before);
+    readIntoEmptiedBox(tx_, device_requests::read(*id, config_blocks::kNodeParameters.address),
+                       ui_.Text2, [this](const Exchange& exchange) {
+                           view_.showNodeParameters(config_decoders::decodeNodeParameters(
+                               config_decoders::nodeData(exchange.reply)));
+                       });
 }
 
 void NodeParameters::Command34_Click() {
@@ -57,18 +61,14 @@ void NodeParameters::Command34_Click() {
         return;
     }
     emit automaticTestStopRequested();
-    tx_.buildLongHeader(*id, QStringLiteral("0244"), QStringLiteral("0009"));
-    auto& frame = tx_.txLongFrame;
-    const auto v = quint32(*period);
-    frame[8] = quint8(v >> 24);
-    frame[9] = quint8(v >> 16);
-    frame[10] = quint8(v >> 8);
-    frame[11] = quint8(v);
-    frame[12] = quint8(ui_.Combo10_2->currentData().toInt());
-    frame[13] = quint8(ui_.Combo12->currentData().toInt());
-    frame[14] = quint8(checkStateCode(ui_.Check1));
-    frame[15] = quint8(checkStateCode(ui_.Check2));
-    frame[16] = quint8(*appPort);
-    frame[17] = quint8(checkStateCode(ui_.Check3));
-    tx_.SendLongFrame(kBlockDigits);
+    config_decoders::NodeParameters parameters;
+    parameters.appTxDutyCycle = quint32(*period);
+    parameters.classCode = quint8(ui_.Combo10_2->currentData().toInt());
+    parameters.category = quint8(ui_.Combo12->currentData().toInt());
+    parameters.otaa = quint8(checkStateCode(ui_.Check1));
+    parameters.adr = quint8(checkStateCode(ui_.Check2));
+    parameters.appPort = quint8(*appPort);
+    parameters.txConfirm = quint8(checkStateCode(ui_.Check3));
+    tx_.send(device_requests::writeBlock(*id, config_blocks::kNodeParameters,
+                                         config_encoders::encodeNodeParameters(parameters)));
 }

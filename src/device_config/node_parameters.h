@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-class EmptiedBoxes;
+class ConfigReplyView;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -29,7 +29,7 @@ struct NodeParameterControls {
 class NodeParameters : public QObject {
     Q_OBJECT
 public:
-    NodeParameters(const NodeParameterControls& controls, Transmitter& tx,
+    NodeParameters(const NodeParameterControls& controls, Transmitter& tx, ConfigReplyView& view,
                    QObject* parent = nullptr);
 
     void Command33_Click(); // "Read"
@@ -42,5 +42,5 @@ signals:
 private:
     NodeParameterControls ui_;
     Transmitter& tx_;
-    EmptiedBoxes* emptiedBoxes_;
+    ConfigReplyView& view_;
 };

@@ -1,8 +1,10 @@
 #include "device_config/serial_settings.h"
 
+#include "device/device_requests.h"
 #include "frame/hex_text.h"
 #include "frame/modbus_functions.h"
-#include "replies/request_codes.h"
+#include "io_panel/io_channels.h"
+#include "replies/io_reply_view.h"
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
 
@@ -22,18 +24,28 @@ std::optional<quint8> newDeviceId(const QString& text) {
     return id;
 }
 
-QString code(const QComboBox* list) {
-    return hex_text::upperHex(quint64(list->currentData().toInt()));
-}
-
 } // namespace
 
 SerialSettings::SerialSettings(const SerialSettingsControls& controls, Transmitter& tx,
-                               TrafficLog& log, QObject* parent)
-    : QObject(parent), ui_(controls), tx_(tx), log_(log) {
+                               TrafficLog& log, IoReplyView& ioView, QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx), log_(log), ioView_(ioView) {
     connect(ui_.Command5, &QPushButton::clicked, this, &SerialSettings::Command5_Click);
     connect(ui_.Command8, &QPushButton::clicked, this, &SerialSettings::Command8_Click);
-    connect(&tx_.session(), &DeviceSession::finished, this, &SerialSettings::requestFinished);
+}
+
+void SerialSettings::sendSettings(Request request, const ConfirmedSettings& sent,
+                                  const std::array<std::size_t, 4>& channels) {
+    // Only the echo of this settings write switches the window over, once.
+    const auto echoed = [this, sent](const Exchange& exchange) {
+        if (!exchange.answered())
+            return;
+        // Not from inside the port's own read notification: the port closes and reopens.
+        QTimer::singleShot(0, this, [this, sent] { emit confirmed(sent); });
+    };
+    const auto fourRegisters = [this, channels](const Exchange& exchange) {
+        ioView_.showFourRegisters(channels, exchange.reply);
+    };
+    tx_.send(std::move(request), echoed, fourRegisters);
 }
 
 void SerialSettings::Command5_Click() {
@@ -51,10 +63,9 @@ void SerialSettings::Command5_Click() {
         return;
     }
     emit automaticTestStopRequested();
-    const QString value = hex_text::byteText(*next) + u'0' + code(ui_.Combo1);
-    const quint64 ticket = tx_.sendWrite(*id, modbus::kWriteRegister, QStringLiteral("0000"), value,
-                                         request_code::kSetupBaudrate);
-    awaitingEcho_ = {ticket, {ui_.Combo1->currentIndex(), *next, std::nullopt}};
+    sendSettings(
+        device_requests::setupBaudrate(*id, *next, quint8(ui_.Combo1->currentData().toInt())),
+        {ui_.Combo1->currentIndex(), *next, std::nullopt}, kVoltageChannels);
 }
 
 void SerialSettings::Command8_Click() {
@@ -65,22 +76,8 @@ void SerialSettings::Command8_Click() {
     log_.clear();
     const int stop = ui_.Combo8->currentData().toInt() % 16;
     const int format = ui_.Combo7->currentData().toInt() + ui_.Combo6->currentData().toInt();
-    const QString value = hex_text::upperHex(quint64(stop)) + hex_text::upperHex(quint64(format)) +
-                          QStringLiteral("00");
-    const quint64 ticket = tx_.sendWrite(*id, modbus::kWriteRegister, QStringLiteral("0001"), value,
-                                         request_code::kSetupConfigure);
     const std::array formats{ui_.Combo6->currentIndex(), ui_.Combo7->currentIndex(),
                              ui_.Combo8->currentIndex()};
-    awaitingEcho_ = {ticket, {std::nullopt, std::nullopt, formats}};
-}
-
-void SerialSettings::requestFinished(const Request& request, DeviceSession::Outcome outcome) {
-    // Only the echo of the settings write itself switches the window over, and only once.
-    if (awaitingEcho_.ticket == 0 || request.ticket != awaitingEcho_.ticket)
-        return;
-    const SentSettings sent = std::exchange(awaitingEcho_, {});
-    if (outcome != DeviceSession::Outcome::Answered)
-        return;
-    // Not from inside the port's own read notification: the port closes and reopens.
-    QTimer::singleShot(0, this, [this, sent] { emit confirmed(sent.settings); });
+    sendSettings(device_requests::setupConfigure(*id, quint8(stop), quint8(format)),
+                 {std::nullopt, std::nullopt, formats}, kCurrentChannels);
 }

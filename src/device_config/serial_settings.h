@@ -1,14 +1,16 @@
 #pragma once
 
-#include "link/device_session.h"
+#include "link/request.h"
 #include "serial/connection.h"
 
 #include <QObject>
+#include <array>
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+class IoReplyView;
 class TrafficLog;
 class Transmitter;
 
@@ -30,7 +32,7 @@ class SerialSettings : public QObject {
     Q_OBJECT
 public:
     SerialSettings(const SerialSettingsControls& controls, Transmitter& tx, TrafficLog& log,
-                   QObject* parent = nullptr);
+                   IoReplyView& ioView, QObject* parent = nullptr);
 
     void Command5_Click(); // "Setup Baudrate"
     void Command8_Click(); // "Setup Configure"
@@ -42,16 +44,13 @@ signals:
     void confirmed(const ConfirmedSettings& settings);
 
 private:
-    // What a settings write sent, which the window takes over once the device echoes that write.
-    struct SentSettings {
-        quint64 ticket = 0;
-        ConfirmedSettings settings; // Combo1's selection, Combo6..Combo8's, the new ID
-    };
-
-    void requestFinished(const Request& request, DeviceSession::Outcome outcome);
+    // Sends a settings write; once the device echoes it, the window takes `sent` over. A
+    // hand-made frame's answer after it fills four analog boxes, `channels`.
+    void sendSettings(Request request, const ConfirmedSettings& sent,
+                      const std::array<std::size_t, 4>& channels);
 
     SerialSettingsControls ui_;
     Transmitter& tx_;
     TrafficLog& log_;
-    SentSettings awaitingEcho_;
+    IoReplyView& ioView_;
 };

@@ -14,8 +14,3 @@ ShortFrame shortFrame(quint8 deviceId, quint8 function, QStringView address, QSt
                       sliceByte(crc, 1),
                       sliceByte(crc, 3)};
 }
-
-void fillPayloadFromHex(LongFrame& frame, QStringView text, int byteCount) {
-    for (int k = 0; k < byteCount && k < kLongPayloadMaxBytes; ++k)
-        frame[std::size_t(kShortFrameSize + k)] = hex_text::sliceByte(text, 2 * k + 1);
-}

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+class IoReplyView;
 class QPushButton;
 class Transmitter;
 
@@ -18,7 +19,8 @@ struct AnalogInputControls {
 class AnalogInputs : public QObject, public AnalogReader {
     Q_OBJECT
 public:
-    AnalogInputs(const AnalogInputControls& controls, Transmitter& tx, QObject* parent = nullptr);
+    AnalogInputs(const AnalogInputControls& controls, Transmitter& tx, IoReplyView& view,
+                 QObject* parent = nullptr);
 
     void Command11_Click() { read(kAnalogChannels[0]); }  // V_0
     void Command12_Click() { read(kAnalogChannels[1]); }  // V_1
@@ -37,10 +39,11 @@ public:
     void Command71_Click() { read(kAnalogChannels[14]); } // I_6
     void Command70_Click() { read(kAnalogChannels[15]); } // I_7
 
-    // Returns the read's ticket, 0 when nothing was sent.
-    quint64 read(const AnalogChannel& channel) override;
+    // Returns the read's reply to come, nullptr when nothing was sent.
+    DeviceReply* read(const AnalogChannel& channel) override;
 
 private:
     AnalogInputControls ui_;
     Transmitter& tx_;
+    IoReplyView& view_;
 };

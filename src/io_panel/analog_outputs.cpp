@@ -1,6 +1,6 @@
 #include "io_panel/analog_outputs.h"
 
-#include "frame/modbus_functions.h"
+#include "device/device_requests.h"
 #include "frame/number_text.h"
 #include "serial/transmitter.h"
 
@@ -27,11 +27,20 @@ constexpr OutputScale kCurrent1{"AO1", "µA", "microamperes", "1500 means 1.5 mA
 
 } // namespace
 
-std::optional<QString> outputValueText(const QString& typed, qint64 highest) {
+std::optional<quint16> outputValue(const QString& typed, qint64 highest) {
     const auto value = number_text::parse(typed);
     if (!value || *value != std::floor(*value) || *value < 0 || *value > double(highest))
         return std::nullopt;
-    return QStringLiteral("%1").arg(qint64(*value), 4, 16, QLatin1Char('0')).toUpper();
+    return quint16(*value);
+}
+
+quint16 outputRegister(const char* name) {
+    for (const registers::Register& r : registers::kTable) {
+        if ((r.value == registers::VoltageOutput || r.value == registers::CurrentOutput) &&
+            QLatin1String(r.name) == QLatin1String(name))
+            return r.address;
+    }
+    return 0;
 }
 
 AnalogOutputs::AnalogOutputs(const AnalogOutputControls& controls, Transmitter& tx, QObject* parent)
@@ -43,27 +52,27 @@ AnalogOutputs::AnalogOutputs(const AnalogOutputControls& controls, Transmitter& 
 }
 
 void AnalogOutputs::Command65_Click() {
-    setup(QStringLiteral("0014"), ui_.Text58, kVoltage0);
+    setup(ui_.Text58, kVoltage0);
 }
 
 void AnalogOutputs::Command64_Click() {
-    setup(QStringLiteral("0018"), ui_.Text57, kVoltage1);
+    setup(ui_.Text57, kVoltage1);
 }
 
 void AnalogOutputs::Command66_Click() {
-    setup(QStringLiteral("0015"), ui_.Text59, kCurrent0);
+    setup(ui_.Text59, kCurrent0);
 }
 
 void AnalogOutputs::Command67_Click() {
-    setup(QStringLiteral("0019"), ui_.Text60, kCurrent1);
+    setup(ui_.Text60, kCurrent1);
 }
 
-void AnalogOutputs::setup(const QString& address, QLineEdit* box, const OutputScale& scale) {
+void AnalogOutputs::setup(QLineEdit* box, const OutputScale& scale) {
     const auto id = tx_.requestDeviceId();
     if (!id)
         return;
     const QString typed = box->text();
-    const auto value = outputValueText(typed, scale.highest);
+    const auto value = outputValue(typed, scale.highest);
     if (!value) {
         // A fraction most likely means the value was typed in volts or milliamperes.
         const auto number = number_text::parse(typed);
@@ -80,5 +89,5 @@ void AnalogOutputs::setup(const QString& address, QLineEdit* box, const OutputSc
         return;
     }
     emit automaticTestStopRequested();
-    tx_.sendWrite(*id, modbus::kWriteRegister, address, *value);
+    tx_.send(device_requests::write(*id, outputRegister(scale.name), *value));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QtGlobal>
 #include <optional>
 
 class QLineEdit;
@@ -39,13 +40,16 @@ signals:
     void automaticTestStopRequested();
 
 private:
-    void setup(const QString& address, QLineEdit* box, const OutputScale& scale);
+    void setup(QLineEdit* box, const OutputScale& scale);
 
     AnalogOutputControls ui_;
     Transmitter& tx_;
 };
 
-// The register text of a typed output value: the whole number as four uppercase hex digits (1500
-// gives 05DC); nothing when it is not a whole number in 0..highest. A fraction is refused rather
-// than rounded: "1.5" was most likely meant as volts, not as 2 mV.
-std::optional<QString> outputValueText(const QString& typed, qint64 highest = 0xFFFF);
+// The register value of a typed output value (1500 gives 1500); nothing when it is not a whole
+// number in 0..highest. A fraction is refused rather than rounded: "1.5" was most likely meant as
+// volts, not as 2 mV.
+std::optional<quint16> outputValue(const QString& typed, qint64 highest = 0xFFFF);
+
+// The register of an output by its name ("VO0", "AO1").
+quint16 outputRegister(const char* name);

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <QtGlobal>
+#include "io_panel/io_channels.h"
 
-struct AnalogChannel;
+class DeviceReply;
 
 // One analog input read, as "AI Auto read" repeats it: AnalogInputs does it, the sequence only
 // says which channel.
 class AnalogReader {
 public:
-    // Returns the read's ticket, 0 when nothing was sent.
-    virtual quint64 read(const AnalogChannel& channel) = 0;
+    // Returns the read's reply to come, nullptr when nothing was sent.
+    virtual DeviceReply* read(const AnalogChannel& channel) = 0;
 
 protected:
     ~AnalogReader() = default;

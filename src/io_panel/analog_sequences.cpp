@@ -1,6 +1,6 @@
 #include "io_panel/analog_sequences.h"
 
-#include "frame/modbus_functions.h"
+#include "device/device_requests.h"
 #include "io_panel/analog_outputs.h"
 #include "io_panel/analog_reader.h"
 #include "io_panel/automatic_test.h"
@@ -57,7 +57,7 @@ void AnalogSequences::Command68_Click() {
 }
 
 void AnalogSequences::Timer2_Timer() {
-    if (tx_.session().isPending(lastRampStep_))
+    if (lastRampStep_ && !lastRampStep_->isFinished())
         return; // a slow device is not flooded
     const auto id = tx_.requestDeviceId();
     if (!id)
@@ -72,9 +72,8 @@ void AnalogSequences::Timer2_Timer() {
     // The matching current set-point is only shown; "Setup AO0"/"Setup AO1" would send it.
     voltage->setText(QString::number(millivolts));
     current->setText(QString::number(2 * millivolts));
-    lastRampStep_ = tx_.sendWrite(*id, modbus::kWriteRegister,
-                                  vo0 ? QStringLiteral("0014") : QStringLiteral("0018"),
-                                  *outputValueText(voltage->text()));
+    lastRampStep_ = tx_.send(device_requests::write(*id, outputRegister(vo0 ? "VO0" : "VO1"),
+                                                    *outputValue(voltage->text())));
 }
 
 void AnalogSequences::Command83_Click() {
@@ -91,7 +90,7 @@ void AnalogSequences::Command83_Click() {
 }
 
 void AnalogSequences::Timer3_Timer() {
-    if (tx_.session().isPending(lastAiRead_))
+    if (lastAiRead_ && !lastAiRead_->isFinished())
         return; // a slow device is not flooded
     if (!tx_.requestDeviceId())
         return; // the step does not advance

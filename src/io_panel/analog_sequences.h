@@ -1,6 +1,9 @@
 #pragma once
 
+#include "link/device_reply.h"
+
 #include <QObject>
+#include <QPointer>
 
 struct SequenceSteps;
 class AnalogReader;
@@ -49,6 +52,6 @@ private:
     AnalogReader& inputs_;
     SequenceSteps& steps_;
     // The requests of the last ticks; a tick waits while its sequence's last request does.
-    quint64 lastRampStep_ = 0;
-    quint64 lastAiRead_ = 0;
+    QPointer<DeviceReply> lastRampStep_;
+    QPointer<DeviceReply> lastAiRead_;
 };

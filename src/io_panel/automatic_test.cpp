@@ -39,7 +39,7 @@ void AutomaticTest::Command7_Click() {
 
 void AutomaticTest::Timer1_Timer() {
     // A slow device is not flooded: while the last step's request waits, this tick is skipped.
-    if (tx_.session().isPending(lastStep_))
+    if (lastStep_ && !lastStep_->isFinished())
         return;
     const auto id = tx_.requestDeviceId();
     if (!id)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "link/device_reply.h"
+
 #include <QObject>
+#include <QPointer>
 
 class OutputTestSteps;
 class QPushButton;
@@ -42,5 +45,5 @@ private:
     TrafficLog& log_;
     OutputTestSteps& digital_;
     SequenceSteps& steps_;
-    quint64 lastStep_ = 0; // the request of the last tick; the next tick waits for it
+    QPointer<DeviceReply> lastStep_; // the last tick's request; the next tick waits for it
 };

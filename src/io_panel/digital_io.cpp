@@ -1,14 +1,16 @@
 #include "io_panel/digital_io.h"
 
-#include "frame/modbus_functions.h"
+#include "device/device_requests.h"
+#include "device/register_map.h"
 #include "main_window/lamp.h"
-#include "replies/request_codes.h"
+#include "replies/io_reply_view.h"
 #include "serial/transmitter.h"
 
 #include <QPushButton>
 
-DigitalIo::DigitalIo(const DigitalIoControls& controls, Transmitter& tx, QObject* parent)
-    : QObject(parent), ui_(controls), tx_(tx) {
+DigitalIo::DigitalIo(const DigitalIoControls& controls, Transmitter& tx, IoReplyView& view,
+                     QObject* parent)
+    : QObject(parent), ui_(controls), tx_(tx), view_(view) {
     using Handler = void (DigitalIo::*)();
     static constexpr Handler kToggles[] = {
         &DigitalIo::Command21_Click, &DigitalIo::Command22_Click, &DigitalIo::Command10_Click,
@@ -28,7 +30,7 @@ void DigitalIo::click(std::size_t output) {
     toggle(*id, output);
 }
 
-quint64 DigitalIo::toggle(quint8 deviceId, std::size_t output) {
+DeviceReply* DigitalIo::toggle(quint8 deviceId, std::size_t output) {
     const DigitalOutput& o = kDigitalOutputs[output];
     QPushButton* button = ui_.outputs[output].button;
     // The caption and lamp show the commanded state at once; "Read DO" brings back the
@@ -36,8 +38,7 @@ quint64 DigitalIo::toggle(quint8 deviceId, std::size_t output) {
     const bool switchOn = button->text() == outputCaption(o, true);
     button->setText(outputCaption(o, !switchOn));
     ui_.outputs[output].lamp->setFillColor(switchOn ? kLampRed : kLampBlack);
-    return tx_.sendWrite(deviceId, modbus::kWriteCoil, QLatin1String(o.coil),
-                         switchOn ? QStringLiteral("FF00") : QStringLiteral("0000"));
+    return tx_.send(device_requests::switchOutput(deviceId, o.address, switchOn));
 }
 
 void DigitalIo::Command19_Click() {
@@ -48,8 +49,13 @@ void DigitalIo::Command19_Click() {
     readInputs(*id);
 }
 
-quint64 DigitalIo::readInputs(quint8 deviceId) {
-    return tx_.sendRead(deviceId, QStringLiteral("001C"), request_code::kReadDi);
+DeviceReply* DigitalIo::readInputs(quint8 deviceId) {
+    const auto show = [this](const Exchange& exchange) {
+        if (const auto word = answeredRegister(exchange))
+            view_.showInputs(*word);
+    };
+    return tx_.send(device_requests::read(deviceId, register_map::kDigitalInputsRegister), show,
+                    show);
 }
 
 void DigitalIo::Command55_Click() {
@@ -57,7 +63,11 @@ void DigitalIo::Command55_Click() {
     if (!id)
         return;
     emit automaticTestStopRequested();
-    tx_.sendRead(*id, QStringLiteral("0020"), request_code::kReadDo);
+    const auto show = [this](const Exchange& exchange) {
+        if (const auto word = answeredRegister(exchange))
+            view_.showOutputs(*word);
+    };
+    tx_.send(device_requests::read(*id, register_map::kDigitalOutputsRegister), show, show);
 }
 
 void DigitalIo::showAllSwitchedOff() {

@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+class IoReplyView;
 class Transmitter;
 
 // The outputs' buttons and lamps, in kDigitalOutputs order, and the two reads' buttons.
@@ -19,7 +20,8 @@ struct DigitalIoControls {
 class DigitalIo : public QObject, public OutputTestSteps {
     Q_OBJECT
 public:
-    DigitalIo(const DigitalIoControls& controls, Transmitter& tx, QObject* parent = nullptr);
+    DigitalIo(const DigitalIoControls& controls, Transmitter& tx, IoReplyView& view,
+              QObject* parent = nullptr);
 
     void Command21_Click() { click(0); } // DO_0
     void Command22_Click() { click(1); } // DO_1
@@ -33,9 +35,9 @@ public:
     void Command55_Click();              // "Read DO"
 
     // The steps that the automatic test repeats; they leave the test running. Each returns its
-    // request's ticket.
-    quint64 toggle(quint8 deviceId, std::size_t output) override;
-    quint64 readInputs(quint8 deviceId) override;
+    // request's reply to come.
+    DeviceReply* toggle(quint8 deviceId, std::size_t output) override;
+    DeviceReply* readInputs(quint8 deviceId) override;
 
     // Every button back to its switch-on caption with a black lamp; nothing is sent.
     void showAllSwitchedOff() override;
@@ -49,4 +51,5 @@ private:
 
     DigitalIoControls ui_;
     Transmitter& tx_;
+    IoReplyView& view_;
 };

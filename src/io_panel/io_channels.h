@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/registers.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -7,23 +9,11 @@
 class Lamp;
 class QPushButton;
 
-// The I/O panel's channels: what each is called and which register it is.
+// The I/O panel's channels, as the register table lists them.
 
-struct DigitalOutput {
-    const char* name; // "DO_0": captions "DO_0 ON" (switches on) and "DO_0 OFF"
-    const char* coil; // coil address written by the toggle
-};
-
-inline constexpr std::array<DigitalOutput, 8> kDigitalOutputs = {{
-    {"DO_0", "0020"},
-    {"DO_1", "0021"},
-    {"DO_2", "0022"},
-    {"DO_3", "0023"},
-    {"DO_4", "0024"},
-    {"DO_5", "0025"},
-    {"DO_6", "0026"},
-    {"DO_7", "0027"},
-}};
+// DO_0 .. DO_7: captions "DO_0 ON" (switches on) and "DO_0 OFF"; each its own coil.
+using DigitalOutput = registers::Register;
+inline constexpr auto kDigitalOutputs = registers::copies<registers::OutputSwitch>();
 
 // The widgets of one digital output: its toggle button and its lamp.
 struct DigitalOutputControls {
@@ -39,47 +29,25 @@ inline QString outputCaption(const DigitalOutput& output, bool switchOn) {
 // DI_0 .. DI_7.
 inline constexpr std::size_t kDigitalInputs = 8;
 
-struct AnalogChannel {
-    const char* name;
-    const char* registerText; // as written to the address box; V_6 and I_6 in lower case
-    qint16 code;              // the read's request code
-};
-
-// In the order that the AI auto read visits them: V_0..V_7, then I_0..I_7.
-inline constexpr std::array<AnalogChannel, 16> kAnalogChannels = {{
-    {"V_0", "0004", 0},
-    {"V_1", "0008", 1},
-    {"V_2", "000C", 2},
-    {"V_3", "0010", 3},
-    {"V_4", "0064", 13},
-    {"V_5", "0068", 14},
-    {"V_6", "006c", 15},
-    {"V_7", "0070", 16},
-    {"I_0", "0005", 4},
-    {"I_1", "0009", 5},
-    {"I_2", "000D", 6},
-    {"I_3", "0011", 7},
-    {"I_4", "0065", 17},
-    {"I_5", "0069", 18},
-    {"I_6", "006d", 19},
-    {"I_7", "0071", 20},
-}};
+// The analog inputs in the order that the AI auto read visits them: V_0..V_7, then I_0..I_7.
+using AnalogChannel = registers::Register;
+inline constexpr auto kAnalogChannels = [] {
+    constexpr auto voltages = registers::copies<registers::Voltage>();
+    constexpr auto currents = registers::copies<registers::Current>();
+    std::array<AnalogChannel, voltages.size() + currents.size()> channels{};
+    for (std::size_t i = 0; i < voltages.size(); ++i)
+        channels[i] = voltages[i];
+    for (std::size_t i = 0; i < currents.size(); ++i)
+        channels[voltages.size() + i] = currents[i];
+    return channels;
+}();
 
 // The position of `channel` in kAnalogChannels.
 inline std::size_t analogIndex(const AnalogChannel& channel) {
     return std::size_t(&channel - kAnalogChannels.data());
 }
 
-// The analog channel whose read sets `code`, or none.
-inline const AnalogChannel* analogRead(qint16 code) {
-    for (const AnalogChannel& channel : kAnalogChannels) {
-        if (channel.code == code)
-            return &channel;
-    }
-    return nullptr;
-}
-
-// The channels whose boxes a four-register reply fills under the settings codes
-// (request_code::kSetupBaudrate: V_0..V_3, request_code::kSetupConfigure: I_0..I_3).
+// The channels whose boxes a hand-made frame's four-register answer fills after "Setup Baudrate"
+// (V_0..V_3) and after "Setup Configure" (I_0..I_3).
 inline constexpr std::array<std::size_t, 4> kVoltageChannels = {0, 1, 2, 3};
 inline constexpr std::array<std::size_t, 4> kCurrentChannels = {8, 9, 10, 11};

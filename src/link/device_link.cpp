@@ -1,8 +1,10 @@
 #include "link/device_link.h"
 
 DeviceLink::DeviceLink(QObject* parent) : QObject(parent), session_(port_) {
-    // Each receive event carries one whole reply.
-    connect(&port_, &CommPort::OnComm, this, &DeviceLink::replyArrived);
+    connect(&session_, &DeviceSession::received, this,
+            [this](const QByteArray& reply, const DeviceSession::Received& judged) {
+                emit received(reply, judged.request ? &*judged.request : nullptr);
+            });
     connect(&port_, &CommPort::portLost, this,
             [this](const QString& reason) { lostBecause_ = reason; });
     connect(&port_, &CommPort::portOpened, this, &DeviceLink::opened);
@@ -41,10 +43,11 @@ QString DeviceLink::portError() const {
     return port_.errorString();
 }
 
-void DeviceLink::replyArrived() {
-    if (port_.commEvent() != CommPort::comEvReceive || port_.inBufferCount() == 0)
-        return;
-    const QByteArray reply = port_.input();
-    emit received(reply, session_.waiting());
-    session_.take(reply);
+DeviceReply* DeviceLink::ask(Request request) {
+    if (DeviceReply* reply = session_.submit(request))
+        return reply;
+    lostBecause_ = QStringLiteral("too many requests wait for the line");
+    auto* refused = new DeviceReply(request, this);
+    refused->finish(request, DeviceSession::Outcome::WriteFailed, {});
+    return refused;
 }

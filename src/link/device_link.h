@@ -33,8 +33,9 @@ public:
     int replyTimeoutMs() const { return session_.replyTimeoutMs(); }
     void setReplyTimeoutMs(int ms) { session_.setReplyTimeoutMs(ms); }
 
-    // Sends the request when the line is free; its answer comes in the reply.
-    DeviceReply* ask(Request request) { return session_.ask(std::move(request)); }
+    // Sends the request when the line is free; its answer comes in the reply (one that was not
+    // taken, with too many waiting, finishes at once as not sent).
+    DeviceReply* ask(Request request);
     // Nothing on the line and nothing queued.
     bool idle() const { return session_.idle(); }
     DeviceSession& session() { return session_; }
@@ -52,8 +53,6 @@ signals:
     void received(const QByteArray& reply, const Request* waiting);
 
 private:
-    void replyArrived();
-
     CommPort port_;
     DeviceSession session_;
     QString lostBecause_;

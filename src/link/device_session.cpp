@@ -3,8 +3,6 @@
 #include "link/comm_port.h"
 #include "link/device_reply.h"
 
-#include <algorithm>
-
 namespace {
 
 // A broadcast gets no reply, but the devices need a moment before the next request.
@@ -24,42 +22,30 @@ DeviceSession::DeviceSession(CommPort& port, QObject* parent) : QObject(parent),
         sendNext();
     });
     connect(&port_, &CommPort::portClosed, this, &DeviceSession::abandonAll);
+    connect(&port_, &CommPort::OnComm, this, &DeviceSession::takeFromPort);
 }
 
-quint64 DeviceSession::submit(Request request) {
-    return enqueue(std::move(request), nullptr);
+void DeviceSession::takeFromPort() {
+    // The port hands over one whole reply per event, so everything waiting is this reply.
+    if (port_.commEvent() == CommPort::comEvReceive && port_.inBufferCount() > 0)
+        take(port_.input());
 }
 
-DeviceReply* DeviceSession::ask(Request request) {
-    auto* reply = new DeviceReply(request, this);
-    if (enqueue(request, reply) == 0)
-        reply->finish(request, Outcome::WriteFailed, {});
-    return reply;
-}
-
-quint64 DeviceSession::enqueue(Request request, DeviceReply* reply) {
+DeviceReply* DeviceSession::submit(Request request) {
     if (qsizetype(queued_.size()) >= kMostWaiting)
-        return 0;
+        return nullptr;
     request.ticket = ++lastTicket_;
-    const quint64 ticket = request.ticket;
-    if (reply)
-        replies_.insert(ticket, reply);
+    auto* reply = new DeviceReply(request, this);
+    replies_.insert(request.ticket, reply);
     queued_.push_back(std::move(request));
     if (!onLine_ && !nextScheduled_)
         sendNext();
-    return ticket;
+    return reply;
 }
 
 void DeviceSession::setReplyTimeoutMs(int ms) {
     replyTimeoutMs_ = ms;
     port_.setReplyTimeoutMs(ms);
-}
-
-bool DeviceSession::isPending(quint64 ticket) const {
-    if (onLine_ && onLine_->ticket == ticket)
-        return true;
-    return std::any_of(queued_.begin(), queued_.end(),
-                       [ticket](const Request& r) { return r.ticket == ticket; });
 }
 
 DeviceSession::Received DeviceSession::take(const QByteArray& reply) {
@@ -69,7 +55,11 @@ DeviceSession::Received DeviceSession::take(const QByteArray& reply) {
         quietAfterTimeout_.start();
     const ReplyVerdict verdict = judgeReply(waiting(), reply);
     Received received{verdict, onLine_};
-    if (endsWait(verdict)) {
+    emit this->received(reply, received);
+    // Whoever heard of the reply may have closed the port, which ended the wait already.
+    const bool stillWaiting =
+        onLine_ && received.request && onLine_->ticket == received.request->ticket;
+    if (endsWait(verdict) && stillWaiting) {
         finish(verdict == ReplyVerdict::Answer      ? Outcome::Answered
                : verdict == ReplyVerdict::Exception ? Outcome::Exception
                                                     : Outcome::Garbled,

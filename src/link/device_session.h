@@ -16,7 +16,8 @@ class DeviceReply;
 
 // One request on the line at a time, as a half-duplex RS-485 line needs: a request sent while
 // another waits for its reply goes out when that reply has come or its time-out has passed, in
-// order. Each reply is judged against the request it may answer.
+// order. The session takes every whole reply from its port itself and judges it against the
+// request it may answer; each request's answer comes as a reply object.
 class DeviceSession : public QObject {
     Q_OBJECT
 public:
@@ -37,15 +38,12 @@ public:
     explicit DeviceSession(CommPort& port, QObject* parent = nullptr);
 
     // Sends the request at once when the line is free, otherwise after those before it. Returns
-    // its ticket, or 0 when kMostWaiting requests already wait and it was not taken.
-    quint64 submit(Request request);
+    // the answer to come, which the caller deletes once it has finished (deleteLater), or nullptr
+    // when kMostWaiting requests already wait and it was not taken.
+    DeviceReply* submit(Request request);
 
-    // As submit(), and the answer to come as a reply object, which the caller deletes once it
-    // has finished. A request that was not taken finishes at once as WriteFailed.
-    DeviceReply* ask(Request request);
-
-    // Whether the request is still queued or waiting for its reply.
-    bool isPending(quint64 ticket) const;
+    // The ticket that the next request submitted will carry.
+    quint64 nextTicket() const { return lastTicket_ + 1; }
 
     // Nothing on the line and nothing queued.
     bool idle() const { return !onLine_ && queued_.empty(); }
@@ -67,8 +65,9 @@ public:
         ReplyVerdict verdict;
         std::optional<Request> request; // the request that waited, if any
     };
-    // Judges one whole reply. A reply that ends the wait finishes its request, and the next
-    // request goes out once the caller has dealt with this reply.
+    // Judges one whole reply; received() says so, then a reply that ends the wait finishes its
+    // request, and the next request goes out once this reply has been dealt with. The session
+    // calls it for every reply its port frames; the fuzz target calls it straight.
     Received take(const QByteArray& reply);
 
     // Drops the request on the line and every queued one: the port closed.
@@ -77,11 +76,13 @@ public:
 signals:
     // The request is about to go on the line.
     void sent(const Request& request);
+    // A whole reply came, judged against the request that waited (before it finishes that one).
+    void received(const QByteArray& reply, const DeviceSession::Received& judged);
     // `reply` holds the reply that ended the wait, if one did.
     void finished(const Request& request, DeviceSession::Outcome outcome, const QByteArray& reply);
 
 private:
-    quint64 enqueue(Request request, DeviceReply* reply);
+    void takeFromPort();
     void sendNext();
     void scheduleNext();
     void replyTimedOut();

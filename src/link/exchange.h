@@ -3,6 +3,7 @@
 #include "link/device_session.h"
 
 #include <QByteArray>
+#include <optional>
 
 // What became of one request: the device's reply, or why there is none.
 struct Exchange {
@@ -11,3 +12,6 @@ struct Exchange {
     QByteArray reply;
     bool answered() const { return outcome == DeviceSession::Outcome::Answered; }
 };
+
+// The first register of a function-03 answer, or nothing when the request got none.
+std::optional<quint16> answeredRegister(const Exchange& exchange);

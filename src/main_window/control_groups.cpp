@@ -56,8 +56,7 @@ TransmitterControls transmitterControls(const Controls& ui) {
             .MSComm1 = ui.MSComm1,
             .Text8 = ui.Text8,
             .Text10 = ui.Text10,
-            .Text13 = ui.Text13,
-            .Text23 = ui.Text23};
+            .Text13 = ui.Text13};
 }
 
 ConnectionControls connectionControls(const Controls& ui) {
@@ -87,6 +86,8 @@ ComposerControls composerControls(const Controls& ui) {
 DeviceIdentityControls deviceIdentityControls(const Controls& ui) {
     return {.statusBar = ui.statusBar,
             .Text4 = ui.Text4,
+            .Text3 = ui.Text3,
+            .Text54 = ui.Text54,
             .Command54 = ui.Command54,
             .Command56 = ui.Command56,
             .Command57 = ui.Command57};
@@ -182,15 +183,6 @@ AnalogSequenceControls analogSequenceControls(const Controls& ui) {
             .Command83 = ui.Command83,
             .Timer2 = ui.Timer2,
             .Timer3 = ui.Timer3};
-}
-
-ReceiveControls receiveControls(const Controls& ui) {
-    return {.MSComm1 = ui.MSComm1,
-            .statusBar = ui.statusBar,
-            .Check8 = ui.Check8,
-            .Text23 = ui.Text23,
-            .Text3 = ui.Text3,
-            .Text54 = ui.Text54};
 }
 
 ConfigReplyControls configReplyControls(const Controls& ui) {

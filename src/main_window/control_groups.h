@@ -35,6 +35,5 @@ AnalogInputControls analogInputControls(const Controls& ui);
 AnalogOutputControls analogOutputControls(const Controls& ui);
 AutomaticTestControls automaticTestControls(const Controls& ui);
 AnalogSequenceControls analogSequenceControls(const Controls& ui);
-ReceiveControls receiveControls(const Controls& ui);
 ConfigReplyControls configReplyControls(const Controls& ui);
 IoReplyControls ioReplyControls(const Controls& ui);

@@ -32,6 +32,7 @@
 #include "serial/session_status.h"
 #include "serial/traffic_log.h"
 #include "serial/transmitter.h"
+#include "serial/working_fields.h"
 #include "statistics/link_statistics_label.h"
 
 #include <QCoreApplication>
@@ -57,22 +58,24 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     log_ = std::make_unique<TrafficLog>(ui_.Text1, ui_.Text5);
     log_->setKeysShown([this] { return keysShown(ui_.Check8); });
     session_ = new DeviceSession(*ui_.MSComm1, this);
-    new SessionStatus(*session_, *ui_.MSComm1, *log_, ui_.statusBar, this);
     tx_ = std::make_unique<Transmitter>(transmitterControls(ui_), *session_);
+    sessionStatus_ = new SessionStatus(*tx_, *ui_.MSComm1, *log_, ui_.statusBar, this);
+    receiveHandler_ = new ReceiveHandler(*session_, *log_, ui_.statusBar, this);
+    new WorkingFields(*session_, *tx_, ui_.Text10, ui_.Text13, ui_.Text23, this);
     connection_ = new Connection(connectionControls(ui_), *log_, this);
     new AutoReconnect(ui_.autoReconnect, ui_.statusBar, *ui_.MSComm1, *connection_, this);
     auto* remembered = new RememberedConnection(connectionControls(ui_), *connection_, this);
-    composer_ = new Composer(composerControls(ui_), *tx_, this);
-    deviceIdentity_ = new DeviceIdentity(deviceIdentityControls(ui_), *tx_, this);
-    serialSettings_ = new SerialSettings(serialSettingsControls(ui_), *tx_, *log_, this);
-    credentials_ = new Credentials(credentialControls(ui_), *tx_, this);
-    nodeParameters_ = new NodeParameters(nodeParameterControls(ui_), *tx_, this);
-    bridgeTable_ = new BridgeTable(bridgeTableControls(ui_), *tx_, this);
-    receiveHandler_ = new ReceiveHandler(receiveControls(ui_), *session_, *log_, this);
     configReplyView_ = new ConfigReplyView(configReplyControls(ui_), this);
     ioReplyView_ = new IoReplyView(ioReplyControls(ui_), this);
-    digitalIo_ = new DigitalIo(digitalIoControls(ui_), *tx_, this);
-    analogInputs_ = new AnalogInputs(analogInputControls(ui_), *tx_, this);
+    composer_ = new Composer(composerControls(ui_), *tx_, this);
+    deviceIdentity_ = new DeviceIdentity(deviceIdentityControls(ui_), *tx_, this);
+    serialSettings_ =
+        new SerialSettings(serialSettingsControls(ui_), *tx_, *log_, *ioReplyView_, this);
+    credentials_ = new Credentials(credentialControls(ui_), *tx_, *configReplyView_, this);
+    nodeParameters_ = new NodeParameters(nodeParameterControls(ui_), *tx_, *configReplyView_, this);
+    bridgeTable_ = new BridgeTable(bridgeTableControls(ui_), *tx_, *configReplyView_, this);
+    digitalIo_ = new DigitalIo(digitalIoControls(ui_), *tx_, *ioReplyView_, this);
+    analogInputs_ = new AnalogInputs(analogInputControls(ui_), *tx_, *ioReplyView_, this);
     analogOutputs_ = new AnalogOutputs(analogOutputControls(ui_), *tx_, this);
     automaticTest_ =
         new AutomaticTest(automaticTestControls(ui_), *tx_, *log_, *digitalIo_, steps_, this);
@@ -147,7 +150,8 @@ bool MainWindow::closeConnectionForPage() {
 
 void MainWindow::addMenuAndRecorder() {
     recorder_ = new TrafficRecorder(ui_.statusBar, this);
-    connect(session_, &DeviceSession::sent, recorder_, &TrafficRecorder::recordRequest);
+    connect(sessionStatus_, &SessionStatus::requestLogged, recorder_,
+            &TrafficRecorder::recordRequest);
     connect(receiveHandler_, &ReceiveHandler::replyLogged, recorder_,
             &TrafficRecorder::recordReply);
     menu_ = new WindowMenu(*this, *log_, *recorder_);
@@ -181,14 +185,7 @@ void MainWindow::connectSubsystems() {
     // Once the device confirms new settings, the window follows them.
     connect(serialSettings_, &SerialSettings::confirmed, connection_, &Connection::reconnectWith);
 
-    // Answers go into the pages that asked for them.
-    connect(receiveHandler_, &ReceiveHandler::credentialAnswered, configReplyView_,
-            &ConfigReplyView::appendCredential);
-    connect(receiveHandler_, &ReceiveHandler::nodeParametersAnswered, configReplyView_,
-            &ConfigReplyView::showNodeParameters);
-    connect(receiveHandler_, &ReceiveHandler::bridgeTableAnswered, configReplyView_,
-            &ConfigReplyView::showBridgeTable);
-    connect(receiveHandler_, &ReceiveHandler::registerAnswered, ioReplyView_, &IoReplyView::show);
+    // The analog values that the panel shows go on the chart too.
     connect(ioReplyView_, &IoReplyView::analogShown, ui_.analogChart, &AnalogChart::addValue);
     connect(ui_.analogChart, &AnalogChart::reported, this,
             [this](const QString& message) { ui_.statusBar->showMessage(message); });

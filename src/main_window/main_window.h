@@ -25,6 +25,7 @@ class NodeParameters;
 class ReceiveHandler;
 class ScanPage;
 class SerialSettings;
+class SessionStatus;
 class TrafficLog;
 class TrafficRecorder;
 class Transmitter;
@@ -82,6 +83,7 @@ private:
     Credentials* credentials_ = nullptr;
     NodeParameters* nodeParameters_ = nullptr;
     BridgeTable* bridgeTable_ = nullptr;
+    SessionStatus* sessionStatus_ = nullptr;
     ReceiveHandler* receiveHandler_ = nullptr;
     ConfigReplyView* configReplyView_ = nullptr;
     IoReplyView* ioReplyView_ = nullptr;

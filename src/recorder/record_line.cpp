@@ -16,12 +16,13 @@ QString line(const QDateTime& time, QLatin1String direction, QByteArrayView byte
 
 } // namespace
 
-QString request(const QDateTime& time, const Request& request) {
+QString request(const QDateTime& time, const Request& request, QByteArrayView shown,
+                HiddenBytes hidden) {
     const QString name =
         request.name.isEmpty()
             ? register_map::requestName(request.function(), request.address(), request.count())
             : request.name;
-    return line(time, QLatin1String("send"), request.loggedBytes(), request.hidden, name);
+    return line(time, QLatin1String("send"), shown, hidden, name);
 }
 
 QString reply(const QDateTime& time, QByteArrayView reply, HiddenBytes hidden,

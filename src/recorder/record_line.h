@@ -13,8 +13,10 @@
 //   2025/02/01 09:05:03.131<TAB>receive<TAB>01 03 02 0A 00 BF 24<TAB>status A
 namespace record_line {
 
-// A request as it goes on the line, named as the status bar names it.
-QString request(const QDateTime& time, const Request& request);
+// A request as it goes on the line (`shown`: its bytes that the log shows, `hidden` of those
+// masked), named as the status bar names it.
+QString request(const QDateTime& time, const Request& request, QByteArrayView shown,
+                HiddenBytes hidden);
 
 // A reply as the receive handler judged it, with the bytes that the log hides.
 QString reply(const QDateTime& time, QByteArrayView reply, HiddenBytes hidden,

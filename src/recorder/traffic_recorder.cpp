@@ -46,9 +46,10 @@ void TrafficRecorder::stop() {
     statusBar_->showMessage(QStringLiteral("Recording stopped; the traffic is in %1").arg(path));
 }
 
-void TrafficRecorder::recordRequest(const Request& request) {
-    if (isRecording() && !request.loggedBytes().isEmpty())
-        append(record_line::request(QDateTime::currentDateTime(), request));
+void TrafficRecorder::recordRequest(const Request& request, QByteArrayView shown,
+                                    HiddenBytes hidden) {
+    if (isRecording())
+        append(record_line::request(QDateTime::currentDateTime(), request, shown, hidden));
 }
 
 void TrafficRecorder::recordReply(const QByteArray& reply, HiddenBytes hidden,

@@ -23,7 +23,7 @@ public:
     void stop();
     bool isRecording() const { return file_ && file_->isOpen(); }
 
-    void recordRequest(const Request& request);
+    void recordRequest(const Request& request, QByteArrayView shown, HiddenBytes hidden);
     void recordReply(const QByteArray& reply, HiddenBytes hidden,
                      const DeviceSession::Received& judged);
 

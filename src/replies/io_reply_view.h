@@ -1,15 +1,17 @@
 #pragma once
 
 #include "io_panel/io_channels.h"
+#include "link/exchange.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <array>
+#include <optional>
 
 class Lamp;
 class QLineEdit;
 
-// The I/O panel's controls that its reads' replies go into.
+// The I/O panel's controls that its reads' answers go into.
 struct IoReplyControls {
     QLineEdit* Text23 = nullptr;                                  // the shared value box
     std::array<QLineEdit*, kAnalogChannels.size()> analogBoxes{}; // in kAnalogChannels order
@@ -17,27 +19,25 @@ struct IoReplyControls {
     std::array<DigitalOutputControls, kDigitalOutputs.size()> outputs{};
 };
 
-// Puts a function-03 reply into the I/O panel.
+// Puts decoded I/O values into the panel.
 class IoReplyView : public QObject {
     Q_OBJECT
 public:
     explicit IoReplyView(const IoReplyControls& controls, QObject* parent = nullptr);
 
-    // Shows `reply` when `code` is one of the panel's reads (an analog channel, the
-    // four-register replies under kSetupBaudrate and kSetupConfigure, the input or output word);
-    // returns whether it was.
-    bool show(qint16 code, const QByteArray& reply);
+    // An analog register into its channel's box (channel: its position in kAnalogChannels).
+    void showAnalog(std::size_t channel, quint16 value);
+    void showInputs(quint16 word);
+    void showOutputs(quint16 word);
+    // Four registers of a reply into four channels' boxes; a register that the reply does not
+    // carry gives its box the one before it again (the reply's CRC is no register), and the
+    // shared value box shows the last.
+    void showFourRegisters(const std::array<std::size_t, 4>& channels, QByteArrayView reply);
 
 signals:
     // An analog channel's value went into its box (channel: its position in kAnalogChannels).
     void analogShown(std::size_t channel, double value);
 
 private:
-    void showAnalog(std::size_t channel);
-    quint16 sharedValue() const;
-    void showFourRegisters(const std::array<std::size_t, 4>& channels, QByteArrayView reply);
-    void showInputs();
-    void showOutputs();
-
     IoReplyControls ui_;
 };

@@ -3,6 +3,7 @@
 #include "device/config_decoders.h"
 #include "frame/crc.h"
 #include "frame/modbus_functions.h"
+#include "link/device_reply.h"
 #include "link/reply_framing.h"
 
 #include <algorithm>
@@ -34,7 +35,6 @@ QString ScanLine::text() const {
 }
 
 BusScan::BusScan(QObject* parent) : QObject(parent), session_(port_) {
-    connect(&port_, &CommPort::OnComm, this, [this] { session_.take(port_.input()); });
     connect(&port_, &CommPort::portOpened, this, &BusScan::lineOpened);
     connect(&port_, &CommPort::openFailed, this, &BusScan::lineOpenFailed);
     connect(&port_, &CommPort::portLost, this,
@@ -155,7 +155,9 @@ void BusScan::probeNext() {
     Request probe;
     probe.frame = identityRequest(quint8(nextId_));
     probe.name = QStringLiteral("Get");
-    session_.submit(probe);
+    // Its answer comes through finished(), as every probe's does.
+    if (DeviceReply* reply = session_.submit(probe))
+        reply->deleteLater();
 }
 
 void BusScan::probeFinished(const Request& request, DeviceSession::Outcome outcome,

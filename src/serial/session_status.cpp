@@ -5,20 +5,26 @@
 #include "link/outcome_words.h"
 #include "link/session_reports.h"
 #include "serial/traffic_log.h"
+#include "serial/transmitter.h"
 
 #include <QStatusBar>
 
-SessionStatus::SessionStatus(DeviceSession& session, CommPort& port, TrafficLog& log,
+SessionStatus::SessionStatus(const Transmitter& tx, CommPort& port, TrafficLog& log,
                              QStatusBar* statusBar, QObject* parent)
-    : QObject(parent), session_(session), port_(port), log_(log), statusBar_(statusBar) {
-    connect(&session_, &DeviceSession::sent, this, &SessionStatus::sent);
-    connect(&session_, &DeviceSession::finished, this, &SessionStatus::finished);
+    : QObject(parent), tx_(tx), port_(port), log_(log), statusBar_(statusBar) {
+    connect(&tx_.session(), &DeviceSession::sent, this, &SessionStatus::sent);
+    connect(&tx_.session(), &DeviceSession::finished, this, &SessionStatus::finished);
 }
 
 void SessionStatus::sent(const Request& request) {
-    if (const QByteArrayView shown = request.loggedBytes(); !shown.isEmpty())
-        log_.logFrame(QStringLiteral(" send "), shown, key_bytes::ofRequest(shown));
     statusBar_->showMessage(session_reports::sentReport(request));
+    const QByteArrayView shown = tx_.shownBytes(request);
+    if (shown.isEmpty())
+        return;
+    const HiddenBytes keyBytes = key_bytes::ofRequest(shown);
+    log_.logFrame(QStringLiteral(" send "), shown, keyBytes);
+    // After the status bar's line: a recording that fails says so there.
+    emit requestLogged(request, shown, log_.keysShown() ? HiddenBytes{} : keyBytes);
 }
 
 void SessionStatus::finished(const Request& request, DeviceSession::Outcome outcome,
@@ -27,5 +33,5 @@ void SessionStatus::finished(const Request& request, DeviceSession::Outcome outc
     if (outcome == DeviceSession::Outcome::Abandoned)
         return;
     statusBar_->showMessage(outcome_words::asLine(outcome_words::sentence(
-        request, outcome, reply, session_.replyTimeoutMs(), port_.errorString())));
+        request, outcome, reply, tx_.session().replyTimeoutMs(), port_.errorString())));
 }

@@ -28,6 +28,7 @@ public:
 
     // Whether the keys are shown now ("Show keys"): a frame's key bytes are "**" otherwise.
     void setKeysShown(std::function<bool()> shown) { keysShown_ = std::move(shown); }
+    bool keysShown() const { return keysShown_ && keysShown_(); }
 
     // Sets timestampText from the local clock.
     void MakeTimestamp();
@@ -56,7 +57,6 @@ private:
     void showWaiting();
     // In front of the box's lines (not the history's).
     void insert(const QString& lines);
-    bool keysShown() const { return keysShown_ && keysShown_(); }
     void dropOldestBeyondLimit();
 
     QPlainTextEdit* history_;

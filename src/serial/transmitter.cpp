@@ -1,65 +1,89 @@
 #include "serial/transmitter.h"
 
+#include "device/register_frames.h"
 #include "device/register_map.h"
 #include "frame/hex_text.h"
-#include "frame/modbus_functions.h"
 #include "link/comm_port.h"
+#include "link/device_reply.h"
 #include "link/device_session.h"
 
 #include <QLineEdit>
 #include <QStatusBar>
-#include <algorithm>
 
 namespace {
 
-Request rtuRequest(const QByteArray& bytes, qint16 code) {
+Request handMadeRequest(const QByteArray& bytes) {
     Request request;
     request.frame = bytes;
-    request.code = code;
     request.name =
         register_map::requestName(request.function(), request.address(), request.count());
-    request.secretRead = request.function() == modbus::kReadHoldingRegisters &&
-                         register_map::isSecretRegister(request.address());
     return request;
 }
 
 } // namespace
 
-Transmitter::Transmitter(const TransmitterControls& controls, DeviceSession& session)
-    : ui_(controls), session_(session) {}
-
-quint64 Transmitter::SendTxFrame() {
-    return submit(rtuRequest(frameBytes(txFrame), pendingRequest));
+Transmitter::Transmitter(const TransmitterControls& controls, DeviceSession& session,
+                         QObject* parent)
+    : QObject(parent), ui_(controls), session_(session) {
+    // A ticket once finished is no hand-made request any more.
+    connect(&session_, &DeviceSession::finished, this,
+            [this](const Request& request) { handMade_.remove(request.ticket); });
 }
 
-quint64 Transmitter::SendLongFrame(int digitCount, bool secretPayload) {
-    Request request = rtuRequest(frameBytes(txLongFrame), pendingRequest);
-    const int payload = std::clamp(digitCount, 0, kLongPayloadMaxDigits) / 2;
-    request.loggedSize = kShortFrameSize + payload;
-    request.hidden = {kShortFrameSize, secretPayload ? payload : 0};
-    return submit(std::move(request));
+DeviceReply* Transmitter::send(Request request, View view, View handMadeView) {
+    if (handMadeView)
+        handMadeView_ = std::move(handMadeView);
+    return submit(std::move(request), std::move(view));
 }
 
-quint64 Transmitter::sendAscii(const QByteArray& frame) {
-    Request request;
-    request.frame = frame;
-    request.name = QStringLiteral("ASCII frame");
-    request.ascii = true;
-    request.loggedSize = 0; // the composer's ASCII frames stay out of the log
-    request.code = pendingRequest;
-    return submit(std::move(request));
-}
-
-quint64 Transmitter::submit(Request request) {
+DeviceReply* Transmitter::submit(Request request, View view) {
     const QString name = request.name;
-    const quint64 ticket = session_.submit(std::move(request));
-    if (ticket == 0) {
+    DeviceReply* reply = session_.submit(std::move(request));
+    if (!reply) {
         ui_.statusBar->showMessage(
             QStringLiteral("%1 not sent: %2 requests already wait for the line")
                 .arg(name)
                 .arg(DeviceSession::kMostWaiting));
+        return nullptr;
     }
-    return ticket;
+    if (view)
+        whenFinished(reply, this, std::move(view));
+    else
+        connect(reply, &DeviceReply::finished, reply, &QObject::deleteLater);
+    return reply;
+}
+
+DeviceReply* Transmitter::sendHandMade(Request request) {
+    // Ticketed before it can go out: the session may put it on the line at once.
+    const quint64 ticket = session_.nextTicket();
+    handMade_.insert(ticket);
+    View view = [this](const Exchange& exchange) {
+        if (!exchange.request.ascii && answeredRegister(exchange) && handMadeView_)
+            handMadeView_(exchange);
+    };
+    DeviceReply* reply = submit(std::move(request), std::move(view));
+    if (!reply)
+        handMade_.remove(ticket);
+    return reply;
+}
+
+DeviceReply* Transmitter::SendTxFrame() {
+    return sendHandMade(handMadeRequest(frameBytes(txFrame)));
+}
+
+DeviceReply* Transmitter::sendAscii(const QByteArray& frame) {
+    Request request;
+    request.frame = frame;
+    request.name = QStringLiteral("ASCII frame");
+    request.ascii = true;
+    return sendHandMade(std::move(request));
+}
+
+QByteArrayView Transmitter::shownBytes(const Request& request) {
+    // The composer's ASCII frames stay out of the log.
+    if (request.ascii)
+        return {};
+    return register_frames::shownBytes(request.frame);
 }
 
 std::optional<quint8> Transmitter::deviceId() {
@@ -86,32 +110,6 @@ std::optional<quint8> Transmitter::requestDeviceId() {
     if (!portOpenOrSay())
         return std::nullopt;
     return deviceId();
-}
-
-quint64 Transmitter::sendRead(quint8 id, const QString& address, qint16 code) {
-    ui_.Text10->setText(address);
-    txFrame = buildFromWorkingFields(id, modbus::kReadHoldingRegisters, QStringLiteral("0001"));
-    pendingRequest = code;
-    return SendTxFrame();
-}
-
-quint64 Transmitter::sendWrite(quint8 id, quint8 function, const QString& address,
-                               const QString& value, std::optional<qint16> code) {
-    ui_.Text10->setText(address);
-    ui_.Text23->setText(value);
-    txFrame = buildFromWorkingFields(id, function, ui_.Text23->text());
-    if (code)
-        pendingRequest = *code;
-    return SendTxFrame();
-}
-
-void Transmitter::buildLongHeader(quint8 id, const QString& address, const QString& count) {
-    ui_.Text10->setText(address);
-    ui_.Text23->setText(count);
-    const ShortFrame header =
-        buildFromWorkingFields(id, modbus::kWriteRegister, ui_.Text23->text());
-    txLongFrame.fill(0); // no byte of an earlier write goes out past this one's payload
-    std::copy(header.begin(), header.end(), txLongFrame.begin());
 }
 
 ShortFrame Transmitter::buildFromWorkingFields(quint8 id, quint8 function, const QString& value) {

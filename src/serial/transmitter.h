@@ -2,12 +2,16 @@
 
 #include "frame/crc.h"
 #include "frame/request_frame.h"
+#include "link/exchange.h"
 
+#include <QObject>
+#include <QSet>
 #include <QString>
+#include <functional>
 #include <optional>
 
-struct Request;
 class CommPort;
+class DeviceReply;
 class DeviceSession;
 class QLineEdit;
 class QStatusBar;
@@ -17,67 +21,66 @@ struct TransmitterControls {
     QStatusBar* statusBar = nullptr;
     CommPort* MSComm1 = nullptr;
     QLineEdit* Text8 = nullptr;  // device ID
-    QLineEdit* Text10 = nullptr; // working field: address
-    QLineEdit* Text13 = nullptr; // working field: CRC
-    QLineEdit* Text23 = nullptr; // working field: value
+    QLineEdit* Text10 = nullptr; // the composer's address box
+    QLineEdit* Text13 = nullptr; // the composer's CRC16 box
 };
 
-// The transmit path that every sender shares: the request is assembled through the working fields
-// (address Text10, value Text23, CRC Text13) and handed to the session, which puts it on the line
-// (and in the log) when the line is free.
-class Transmitter {
+// The transmit path that every sender shares. A request built by the device core goes to the
+// session, which puts it on the line (and in the log) when the line is free; what became of it
+// goes to the sender's view once its reply has finished. The hand-made frames of the composer
+// (and the spec's own send routines) go the same way, their answer to the view of the last read.
+class Transmitter : public QObject {
+    Q_OBJECT
 public:
-    Transmitter(const TransmitterControls& controls, DeviceSession& session);
+    // What the sender shows of a finished request: the device's answer, or why there is none.
+    using View = std::function<void(const Exchange&)>;
+
+    Transmitter(const TransmitterControls& controls, DeviceSession& session,
+                QObject* parent = nullptr);
 
     CrcTables crcTables; // filled at start-up
-    QString frameHex;    // the request as hex text, without its CRC
+    QString frameHex;    // the hand-made request as hex text, without its CRC
     QString crcHex;      // its CRC in wire order
     ShortFrame txFrame{};
-    LongFrame txLongFrame{};
-    qint16 pendingRequest = 0; // code of the last read request sent
 
     QString Chr_crc(QStringView text) const { return ::Chr_crc(crcTables, text); }
 
-    DeviceSession& session() { return session_; }
-
-    // Each send returns the request's ticket with the session, or 0 when it was not taken.
-
-    // Sends the 8-byte request.
-    quint64 SendTxFrame();
-    // Sends all 39 bytes; the log shows the header and digitCount / 2 payload bytes, a secret
-    // payload as "**" per byte.
-    quint64 SendLongFrame(int digitCount, bool secretPayload = false);
-    // Sends a Modbus ASCII frame as typed; it is not logged.
-    quint64 sendAscii(const QByteArray& frame);
+    DeviceSession& session() const { return session_; }
 
     // The device ID in Text8, or nothing when it does not name one byte; the refusal is reported
     // in the status bar.
     std::optional<quint8> deviceId();
-
     // The gate of every sender: nothing while the port is closed (the status bar says so);
     // otherwise deviceId().
     std::optional<quint8> requestDeviceId();
     // Whether the port is open; when not, the status bar says that nothing was sent.
     bool portOpenOrSay();
 
-    // A one-register read (function 03, count 0001) of `address`; sets pendingRequest to `code`.
-    quint64 sendRead(quint8 id, const QString& address, qint16 code);
+    // Sends `request`; `view` gets what became of it once it has finished. A read (or a settings
+    // write) names in `handMadeView` what a hand-made frame's answer after it shows, as the one
+    // the window would decode under that request. Returns the answer to come, or nullptr when it
+    // was not taken (too many wait; the status bar says so).
+    DeviceReply* send(Request request, View view = {}, View handMadeView = {});
 
-    // A single write (`function` 05 or 06) of the four-digit `value` to `address`. Writes leave
-    // pendingRequest alone, except those whose echo the receive handler must recognise.
-    quint64 sendWrite(quint8 id, quint8 function, const QString& address, const QString& value,
-                      std::optional<qint16> code = std::nullopt);
-
-    // Bytes 0..7 of txLongFrame: a function-06 request of `count` to `address` with its CRC; the
-    // bytes after it are zeroed. The caller stores the payload and then calls SendLongFrame.
-    void buildLongHeader(quint8 id, const QString& address, const QString& count);
+    // The composer's hand-made frames: the 8 bytes of txFrame, whose function-03 answer goes to
+    // the view of the last read, and a Modbus ASCII frame as typed (not logged).
+    DeviceReply* SendTxFrame();
+    DeviceReply* sendAscii(const QByteArray& frame);
 
     // frameHex, crcHex, Text13 and the 8 frame bytes from the address in Text10 and `value`.
     ShortFrame buildFromWorkingFields(quint8 id, quint8 function, const QString& value);
 
+    // The bytes of a request that the log and the recording show: none of an ASCII frame.
+    static QByteArrayView shownBytes(const Request& request);
+    // Whether the request is hand-made: the composer's boxes show it as typed.
+    bool handMade(const Request& request) const { return handMade_.contains(request.ticket); }
+
 private:
-    quint64 submit(Request request);
+    DeviceReply* submit(Request request, View view);
+    DeviceReply* sendHandMade(Request request);
 
     TransmitterControls ui_;
     DeviceSession& session_;
+    View handMadeView_;
+    QSet<quint64> handMade_; // tickets of the hand-made requests
 };

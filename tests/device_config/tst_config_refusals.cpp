@@ -110,8 +110,6 @@ void ConfigRefusalsTest::refusedInput() {
     auto& ui = driver_->window.controls();
     ui.Timer1->start();
     ui.Command7->setText(QStringLiteral("Stop test"));
-    Transmitter& tx = driver_->window.transmitter();
-    tx.txLongFrame.fill(0xAA);
     const QStringList history = driver_->historyLines();
 
     driver_->setText(field, text);
@@ -122,8 +120,6 @@ void ConfigRefusalsTest::refusedInput() {
     QVERIFY(driver_->status().contains(u"nothing was sent"));
     QCOMPARE(peer_->readFor(30), QByteArray());
     QCOMPARE(driver_->historyLines(), history);
-    QVERIFY(std::all_of(tx.txLongFrame.begin(), tx.txLongFrame.end(),
-                        [](quint8 b) { return b == 0xAA; }));
     QCOMPARE(driver_->text(QStringLiteral("Text10")), QStringLiteral("0004"));
     QVERIFY(ui.Timer1->isActive());
     QCOMPARE(driver_->caption(QStringLiteral("Command7")), QStringLiteral("Stop test"));

@@ -76,79 +76,68 @@ void ConfigRequestsTest::framesOnTheWire_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QByteArray>("wire");
     QTest::addColumn<int>("loggedBytes");
-    QTest::addColumn<int>("pendingRequest"); // -1: left as it was
 
-    QTest::newRow("Get") << QStringList{} << "Command54" << withCrc("010300020001") << 8 << 80;
-    QTest::newRow("Read Status") << QStringList{} << "Command56" << withCrc("010300030001") << 8
-                                 << 12;
+    QTest::newRow("Get") << QStringList{} << "Command54" << withCrc("010300020001") << 8;
+    QTest::newRow("Read Status") << QStringList{} << "Command56" << withCrc("010300030001") << 8;
     QTest::newRow("Write Status 5")
-        << QStringList{"Text4=5"} << "Command57" << withCrc("010600030500") << 8 << -1;
+        << QStringList{"Text4=5"} << "Command57" << withCrc("010600030500") << 8;
     QTest::newRow("Write Status A")
-        << QStringList{"Text4=A"} << "Command57" << withCrc("010600030a00") << 8 << -1;
+        << QStringList{"Text4=A"} << "Command57" << withCrc("010600030a00") << 8;
     QTest::newRow("Write Status FF")
-        << QStringList{"Text4=FF"} << "Command57" << withCrc("01060003ff00") << 8 << -1;
+        << QStringList{"Text4=FF"} << "Command57" << withCrc("01060003ff00") << 8;
     QTest::newRow("Write Status 123 sends 12 03")
-        << QStringList{"Text4=123"} << "Command57" << withCrc("010600031203") << 8 << -1;
+        << QStringList{"Text4=123"} << "Command57" << withCrc("010600031203") << 8;
     QTest::newRow("Write Status 1234")
-        << QStringList{"Text4=1234"} << "Command57" << withCrc("010600031234") << 8 << -1;
+        << QStringList{"Text4=1234"} << "Command57" << withCrc("010600031234") << 8;
     QTest::newRow("Setup Baudrate defaults")
-        << QStringList{} << "Command5" << withCrc("010600000107") << 8 << 8;
-    QTest::newRow("Setup Baudrate 02 at 9600") << QStringList{"Text14=02", "Combo1=9600"}
-                                               << "Command5" << withCrc("010600000203") << 8 << 8;
+        << QStringList{} << "Command5" << withCrc("010600000107") << 8;
+    QTest::newRow("Setup Baudrate 02 at 9600")
+        << QStringList{"Text14=02", "Combo1=9600"} << "Command5" << withCrc("010600000203") << 8;
     QTest::newRow("Setup Baudrate 5 sent as 05 at 2400")
-        << QStringList{"Text14=5", "Combo1=2400"} << "Command5" << withCrc("010600000501") << 8
-        << 8;
+        << QStringList{"Text14=5", "Combo1=2400"} << "Command5" << withCrc("010600000501") << 8;
     QTest::newRow("Setup Configure 8n1")
-        << QStringList{} << "Command8" << withCrc("010600010600") << 8 << 9;
+        << QStringList{} << "Command8" << withCrc("010600010600") << 8;
     QTest::newRow("Setup Configure 7e2") << QStringList{"Combo6=7", "Combo7=e", "Combo8=2"}
-                                         << "Command8" << withCrc("010600018600") << 8 << 9;
-    QTest::newRow("devEui Read") << QStringList{} << "Command6" << withCrc("010302000001") << 8
-                                 << 0x200;
-    QTest::newRow("appEui Read") << QStringList{} << "Command23" << withCrc("010302080001") << 8
-                                 << 0x208;
-    QTest::newRow("appKey Read") << QStringList{} << "Command25" << withCrc("010302100001") << 8
-                                 << 0x210;
-    QTest::newRow("nwkSKey Read") << QStringList{} << "Command27" << withCrc("010302200001") << 8
-                                  << 0x220;
-    QTest::newRow("appSKey Read") << QStringList{} << "Command29" << withCrc("010302300001") << 8
-                                  << 0x230;
-    QTest::newRow("devAddr Read") << QStringList{} << "Command31" << withCrc("010302400001") << 8
-                                  << 0x240;
+                                         << "Command8" << withCrc("010600018600") << 8;
+    QTest::newRow("devEui Read") << QStringList{} << "Command6" << withCrc("010302000001") << 8;
+    QTest::newRow("appEui Read") << QStringList{} << "Command23" << withCrc("010302080001") << 8;
+    QTest::newRow("appKey Read") << QStringList{} << "Command25" << withCrc("010302100001") << 8;
+    QTest::newRow("nwkSKey Read") << QStringList{} << "Command27" << withCrc("010302200001") << 8;
+    QTest::newRow("appSKey Read") << QStringList{} << "Command29" << withCrc("010302300001") << 8;
+    QTest::newRow("devAddr Read") << QStringList{} << "Command31" << withCrc("010302400001") << 8;
     QTest::newRow("appEui Write") << QStringList{} << "Command24"
-                                  << longWrite("010602080008", "3844913985441565") << 16 << -1;
+                                  << longWrite("010602080008", "3844913985441565") << 16;
     QTest::newRow("appKey Write") << QStringList{"Check8=1"} << "Command26"
                                   << longWrite("010602100010", "5A1C3E7790B24D6F8E0A13C5B7D92F46")
-                                  << 24 << -1;
+                                  << 24;
     QTest::newRow("nwkSKey Write")
         << QStringList{"Check8=1"} << "Command28"
-        << longWrite("010602200010", "C4E81A2F6D3B907E5F12A8D4B63C0E97") << 24 << -1;
+        << longWrite("010602200010", "C4E81A2F6D3B907E5F12A8D4B63C0E97") << 24;
     QTest::newRow("appSKey Write")
         << QStringList{"Check8=1"} << "Command30"
-        << longWrite("010602300010", "3F9B0D6A2E84C17B5A0D9E3F61C8B274") << 24 << -1;
+        << longWrite("010602300010", "3F9B0D6A2E84C17B5A0D9E3F61C8B274") << 24;
     QTest::newRow("node parameters Read")
-        << QStringList{} << "Command33" << withCrc("010302440001") << 8 << 0x244;
+        << QStringList{} << "Command33" << withCrc("010302440001") << 8;
     QTest::newRow("node parameters Write")
-        << QStringList{} << "Command34" << longWrite("010602440009", "0000EA60020501000201") << 18
-        << -1;
+        << QStringList{} << "Command34" << longWrite("010602440009", "0000EA60020501000201") << 18;
     QTest::newRow("node parameters Write, SHT3X, blank, all clear")
         << QStringList{"Text2=16777216", "Combo10(2)=Class A", "Combo12=SHT3X", "Check1=0",
                        "Check3=0"}
-        << "Command34" << longWrite("010602440009", "01000000000300000200") << 18 << -1;
+        << "Command34" << longWrite("010602440009", "01000000000300000200") << 18;
     QTest::newRow("node parameters Write, 1.5 rounds to 2, blank item")
         << QStringList{"Text2=1.5", "Combo12=  ", "Check2=2"} << "Command34"
-        << longWrite("010602440009", "00000002020201020201") << 18 << -1;
+        << longWrite("010602440009", "00000002020201020201") << 18;
     QTest::newRow("node parameters Write, 2.5 rounds to 2")
         << QStringList{"Text2=2.5"} << "Command34"
-        << longWrite("010602440009", "00000002020501000201") << 18 << -1;
-    QTest::newRow("bridge Read") << QStringList{} << "Command35" << withCrc("010302480001") << 8
-                                 << 0x248;
+        << longWrite("010602440009", "00000002020501000201") << 18;
+    QTest::newRow("bridge Read") << QStringList{} << "Command35" << withCrc("010302480001") << 8;
     QTest::newRow("bridge Write") << QStringList{} << "Command36"
                                   << longWrite("01060248001e", "031C"
                                                                "01010400010002"
                                                                "01010400010002"
                                                                "00010400010002"
                                                                "00010400010002")
-                                  << 38 << -1;
+                                  << 38;
     QTest::newRow("bridge Write 115200 7e2, short address")
         << QStringList{"Combo11=115200", "Combo13=7", "Combo14=e",
                        "Combo15=2",      "Text32=1",  "Check6=2"}
@@ -158,7 +147,7 @@ void ConfigRequestsTest::framesOnTheWire_data() {
                                      "01010400010002"
                                      "02010400010002"
                                      "00010400010002")
-        << 38 << -1;
+        << 38;
     QTest::newRow("bridge Write 2400 5n1")
         << QStringList{"Combo11=2400", "Combo13=5"} << "Command36"
         << longWrite("01060248001e", "0110"
@@ -166,7 +155,7 @@ void ConfigRequestsTest::framesOnTheWire_data() {
                                      "01010400010002"
                                      "00010400010002"
                                      "00010400010002")
-        << 38 << -1;
+        << 38;
 }
 
 void ConfigRequestsTest::framesOnTheWire() {
@@ -174,13 +163,9 @@ void ConfigRequestsTest::framesOnTheWire() {
     QFETCH(QString, button);
     QFETCH(QByteArray, wire);
     QFETCH(int, loggedBytes);
-    QFETCH(int, pendingRequest);
     driver_->set(typed);
-    driver_->window.transmitter().pendingRequest = 77;
     driver_->click(button);
     QCOMPARE(peer_->read(int(wire.size())), wire);
-    QCOMPARE(driver_->window.transmitter().pendingRequest,
-             qint16(pendingRequest < 0 ? 77 : pendingRequest));
     const QString logged = loggedHex(driver_->historyLines().first());
     QCOMPARE(logged, QString::fromLatin1(wire.first(loggedBytes).toHex().toUpper()));
     QCOMPARE(driver_->text(QStringLiteral("Text13")),

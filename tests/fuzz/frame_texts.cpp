@@ -1,6 +1,7 @@
 #include "fuzz_input.h"
 #include "fuzz_modes.h"
 
+#include "device/register_frames.h"
 #include "frame/crc.h"
 #include "frame/hex_text.h"
 #include "frame/modbus_functions.h"
@@ -71,17 +72,21 @@ void checkFrameBuilders(const QString& address, const QString& value, const QStr
     require(frame[0] == 0x01 && frame[1] == modbus::kWriteRegister,
             "the whole bytes lead the short frame");
 
-    // The payload lands in bytes 8.. and nowhere else.
-    constexpr quint8 kUntouched = 0xA5;
-    LongFrame longFrame;
-    longFrame.fill(kUntouched);
-    fillPayloadFromHex(longFrame, payload, byteCount);
-    const auto payloadEnd =
-        std::size_t(kShortFrameSize + std::clamp(byteCount, 0, kLongPayloadMaxBytes));
-    for (std::size_t i = 0; i < longFrame.size(); ++i) {
-        if (i < std::size_t(kShortFrameSize) || i >= payloadEnd)
-            require(longFrame[i] == kUntouched, "the payload stays inside its bytes");
-    }
+    // A long write is 39 bytes: its header checks, the payload follows it, zeros fill the rest;
+    // the log shows the header and at most the rest.
+    const QByteArray payloadBytes = payload.toUtf8().left(std::max(0, byteCount));
+    const quint16 word = quint16(frame[2] << 8 | frame[3]);
+    const QByteArray longWrite = register_frames::longWriteFrame(0x01, word, word, payloadBytes);
+    require(longWrite.size() == register_frames::kLongWriteBytes, "a long write is 39 bytes");
+    require(crc16(QByteArrayView(longWrite).first(8)) == 0, "a long write's header checks");
+    const qsizetype carried = std::min<qsizetype>(payloadBytes.size(), longWrite.size() - 8);
+    require(longWrite.mid(8, carried) == payloadBytes.first(carried),
+            "the payload follows the header");
+    require(longWrite.mid(8 + carried).count('\0') == longWrite.size() - 8 - carried,
+            "zeros fill the rest");
+    const QByteArrayView shown = register_frames::shownBytes(longWrite);
+    require(shown.size() >= 8 && shown.size() <= longWrite.size(),
+            "the log shows the header and at most the rest");
 }
 
 void checkNumbers(const QString& text, qint64 low, qint64 high) {
@@ -138,13 +143,6 @@ void checkComposer(MainWindow& window, const std::array<QString, 5>& boxes) {
         ui.Text8->text() + ui.Text9->text() + ui.Text10->text() + ui.Text11->text();
     if (id && function && body.size() % 2 == 0)
         require(Chr_lrc(body + ui.Text12->text()) == u"00", "the ASCII frame's LRC checks");
-
-    tx.buildLongHeader(id.value_or(0), ui.Text10->text(), ui.Text11->text());
-    if (fourDigitFields) {
-        const QByteArray longFrame = frameBytes(tx.txLongFrame);
-        require(crc16(QByteArrayView(longFrame).first(kShortFrameSize)) == 0,
-                "a four-digit long-write header checks");
-    }
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // libFuzzer target over the receive path and the frame builders. The first byte picks the mode:
 //
-//   even: replies.  [mode] [code slot] [flags: bit 0 ticks "Show keys"] then chunks
-//         The code slot picks one request code the tool uses (the slot past the set takes any
-//         16-bit code from the next two bytes); each chunk goes to the receive handler as one
-//         reply, all decoded under that code.
+//   even: replies.  [mode] [button] [flags: bit 0 ticks "Show keys", bit 1 seals the chunks]
+//         then chunks. The button picks one read whose answer the window shows; each chunk goes
+//         to the session as one reply to that read (sealed: with the read's ID and function
+//         before it and a good CRC after it), the read going out again once answered.
 //   odd:  texts.    [mode] [slice position] [payload byte count] [prefix limit]
 //                   [low: 4 bytes] [high: 4 bytes] then seven chunks as texts (UTF-8):
 //         device ID, function, address, data, ASCII start / settings, number, payload.
@@ -16,6 +16,8 @@
 #include "window_state.h"
 
 #include "frame/crc.h"
+#include "link/comm_port.h"
+#include "link/loopback_transport.h"
 #include "main_window/main_window.h"
 
 #include <QApplication>
@@ -59,6 +61,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // graphics items need them), which no real run of the window does.
     new QApplication(*argc, *argv);
     window = new MainWindow;
+    // The replies come over an in-memory line that stays open.
+    CommPort& port = *window->controls().MSComm1;
+    port.useTransport(std::make_unique<LoopbackTransport>());
+    require(port.setPortOpen(true), "the in-memory line opens");
     initialState = new WindowState(*window);
 
     const CrcTables lists = crcTablesFromLists();

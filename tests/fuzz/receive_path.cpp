@@ -1,49 +1,33 @@
 #include "fuzz_input.h"
 #include "fuzz_modes.h"
 
-#include "device_config/credential_rows.h"
+#include "device/registers.h"
+#include "frame/crc.h"
 #include "frame/hex_text.h"
 #include "frame/modbus_functions.h"
-#include "io_panel/io_channels.h"
-#include "link/reply_match.h"
-#include "main_window/control_groups.h"
+#include "link/device_session.h"
 #include "main_window/main_window.h"
 #include "replies/receive_handler.h"
-#include "replies/request_codes.h"
-#include "serial/transmitter.h"
+#include "serial/composer.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
-#include <QLineEdit>
-#include <QList>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <array>
 
 namespace {
 
-// Every code that a read of the tool stores, taken from the tables the senders use.
-QList<qint16> requestCodes() {
-    QList<qint16> codes;
-    for (const AnalogChannel& channel : kAnalogChannels)
-        codes.append(channel.code);
-    codes +=
-        {request_code::kSetupBaudrate, request_code::kSetupConfigure, request_code::kReadDi,
-         request_code::kReadDo,        request_code::kReadStatus,     request_code::kGetVersion};
-    for (const CredentialRow& row : kCredentialRows)
-        codes.append(qint16(row.address));
-    codes += {request_code::kNodeParameters, request_code::kBridgeTable};
-    return codes;
-}
-
-// One code of the tool's set or, in the slot past its end, any 16-bit code at all: replies must
-// be safe under codes that no read stores, too.
-qint16 pickRequestCode(FuzzInput& input) {
-    static const QList<qint16> codes = requestCodes();
-    const qsizetype slot = input.takeByte() % (codes.size() + 1);
-    if (slot < codes.size())
-        return codes[slot];
-    const quint8 high = input.takeByte();
-    return qint16(quint16(high << 8 | input.takeByte()));
-}
+// Every button whose request's answer the window shows, each through a view of its own. The
+// settings writes show the answer to a hand-made read after them (the four-register view).
+constexpr std::array kReadButtons = {
+    "Command11", "Command12", "Command13", "Command14", "Command78", "Command77",
+    "Command76", "Command75", "Command15", "Command16", "Command17", "Command18",
+    "Command73", "Command72", "Command71", "Command70", "Command19", "Command55",
+    "Command56", "Command54", "Command6",  "Command23", "Command25", "Command27",
+    "Command29", "Command31", "Command33", "Command35", "Command5",  "Command8"};
+constexpr std::size_t kFirstSettingsWrite = kReadButtons.size() - 2;
 
 // The newest history line must carry every byte of the reply, in hex or as "**"; the node data of
 // a secret key's answer shows as "**" while the keys are hidden.
@@ -66,42 +50,58 @@ void checkLoggedReply(const Controls& ui, const QByteArray& reply, bool secretHi
     }
 }
 
-// The read request whose reply the handler is to decode under `code`: a one-register read of
-// the code's register (the credential reads use their register as code).
-Request waitingRead(qint16 code) {
-    Request request;
-    request.frame = QByteArray::fromHex("0103");
-    request.frame.append(char(quint16(code) >> 8)).append(char(code & 0xFF)).append("\0\1", 2);
-    request.code = code;
-    const CredentialRow* credential = credentialRead(code);
-    request.secretRead = credential && credential->secret;
-    return request;
+QByteArray sealed(QByteArray bytes) {
+    const quint16 crc = crc16(bytes);
+    return bytes.append(char(crc & 0xFF)).append(char(crc >> 8));
+}
+
+// Puts the button's request on the line; a settings write is refused by the device, and a
+// hand-made read of the composer goes after it. Returns the request that waits for the chunks.
+const Request* ask(MainWindow& window, std::size_t button) {
+    window.findChild<QAbstractButton*>(QLatin1String(kReadButtons[button]))->click();
+    DeviceSession& session = window.session();
+    if (button >= kFirstSettingsWrite && session.waiting()) {
+        const Request& write = *session.waiting();
+        session.take(sealed(QByteArray(1, char(write.deviceId())).append(char(0x86)).append(2)));
+        window.composer().Command3_Click();
+    }
+    return session.waiting();
+}
+
+bool isHiddenKeyRead(const Request& request) {
+    const registers::Register* r = registers::holding(request.address());
+    return r && r->secret && request.function() == modbus::kReadHoldingRegisters;
 }
 
 } // namespace
 
 void fuzzReceivePath(MainWindow& window, FuzzInput& input) {
     Controls& ui = window.controls();
-    const qint16 code = pickRequestCode(input);
+    const std::size_t button = input.takeByte() % kReadButtons.size();
     const quint8 switches = input.takeByte();
     ui.Check8->setChecked(switches & 1); // "Show keys"
-    // Most replies fail the CRC; taking them as the answer reaches the decoders all the same.
-    const bool takenAsAnswer = switches & 2;
+    // Most replies fail the CRC: sealed with the waiting request's ID, function and a good CRC,
+    // they reach the decoders.
+    const bool sealAsAnswer = switches & 2;
 
-    // A credential read empties its box before sending, and the reply appends to it.
-    const CredentialRow* credential = credentialRead(code);
-    if (credential)
-        credentialBoxes(ui)[credentialIndex(*credential)]->clear();
-    const Request request = waitingRead(code);
-
+    DeviceSession& session = window.session();
     while (!input.atEnd()) {
-        const QByteArray reply = input.takeChunk();
-        const ReplyVerdict verdict =
-            takenAsAnswer ? ReplyVerdict::Answer : judgeReply(&request, reply);
-        window.receiveHandler().showReply(reply, {verdict, request});
+        const Request* waiting = session.waiting();
+        if (!waiting)
+            waiting = ask(window, button);
+        require(waiting, "the read goes on the line");
+        const Request request = *waiting;
+        QByteArray reply = input.takeChunk();
+        if (sealAsAnswer) {
+            reply = sealed(QByteArray(1, char(request.deviceId()))
+                               .append(char(request.function()))
+                               .append(reply));
+        }
+        const DeviceSession::Received judged = session.take(reply);
+        QCoreApplication::processEvents(); // the log shows a pass's replies at its end
         require(window.receiveHandler().rxChunk() == reply, "the handler keeps the reply taken");
-        const bool secretHidden =
-            verdict == ReplyVerdict::Answer && request.secretRead && !ui.Check8->isChecked();
+        const bool secretHidden = judged.verdict == ReplyVerdict::Answer &&
+                                  isHiddenKeyRead(request) && !ui.Check8->isChecked();
         checkLoggedReply(ui, reply, secretHidden);
     }
 }

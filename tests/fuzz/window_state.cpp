@@ -1,5 +1,6 @@
 #include "window_state.h"
 
+#include "link/device_session.h"
 #include "main_window/lamp.h"
 #include "main_window/main_window.h"
 #include "serial/traffic_log.h"
@@ -26,7 +27,6 @@ WindowState::WindowState(MainWindow& window) : window_(window) {
     frameHex_ = tx.frameHex;
     crcHex_ = tx.crcHex;
     txFrame_ = tx.txFrame;
-    txLongFrame_ = tx.txLongFrame;
 }
 
 void WindowState::restore() {
@@ -50,8 +50,10 @@ void WindowState::restore() {
     tx.frameHex = frameHex_;
     tx.crcHex = crcHex_;
     tx.txFrame = txFrame_;
-    tx.txLongFrame = txLongFrame_;
+    window_.session().abandonAll();
     window_.trafficLog().clear();
     window_.controls().statusBar->clearMessage();
-    QCoreApplication::processEvents(); // posted events must not pile up
+    // Posted events, and the answers to the requests dropped, must not pile up.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -20,7 +20,8 @@ class WindowState {
 public:
     explicit WindowState(MainWindow& window);
 
-    // Also empties the traffic log, so that it never grows across inputs.
+    // Also drops the requests left waiting and empties the traffic log, so that neither grows
+    // across inputs.
     void restore();
 
 private:
@@ -33,5 +34,4 @@ private:
     QString frameHex_;
     QString crcHex_;
     ShortFrame txFrame_{};
-    LongFrame txLongFrame_{};
 };

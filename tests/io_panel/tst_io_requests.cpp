@@ -1,4 +1,5 @@
 #include "connected_window.h"
+#include "device/io_decoders.h"
 #include "main_window/lamp.h"
 #include "modbus_bytes.h"
 #include "serial/transmitter.h"
@@ -40,68 +41,65 @@ void IoRequestsTest::framesOnTheWire_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QByteArray>("wire");
     QTest::addColumn<QString>("shared"); // what the shared value box then holds
-    QTest::addColumn<int>("pendingRequest");
 
     QTest::newRow("Read DI") << ""
                              << ""
-                             << "Command19" << QByteArray::fromHex("0103001c000145cc") << "00000"
-                             << 10;
+                             << "Command19" << QByteArray::fromHex("0103001c000145cc") << "00000";
     QTest::newRow("Read DO") << ""
                              << ""
-                             << "Command55" << QByteArray::fromHex("01030020000185c0") << "00000"
-                             << 11;
+                             << "Command55" << QByteArray::fromHex("01030020000185c0") << "00000";
     QTest::newRow("DO_0 switched on")
         << ""
         << ""
-        << "Command21" << QByteArray::fromHex("01050020ff008df0") << "FF00" << 11;
+        << "Command21" << QByteArray::fromHex("01050020ff008df0") << "FF00";
     QTest::newRow("DO_7 switched on")
         << ""
         << ""
-        << "Command80" << QByteArray::fromHex("01050027ff003c31") << "FF00" << 11;
+        << "Command80" << QByteArray::fromHex("01050027ff003c31") << "FF00";
     QTest::newRow("V_0") << ""
                          << ""
-                         << "Command11" << QByteArray::fromHex("010300040001c5cb") << "00000" << 0;
+                         << "Command11" << QByteArray::fromHex("010300040001c5cb") << "00000";
     QTest::newRow("V_4") << ""
                          << ""
-                         << "Command78" << QByteArray::fromHex("010300640001c5d5") << "00000" << 13;
+                         << "Command78" << QByteArray::fromHex("010300640001c5d5") << "00000";
     QTest::newRow("V_6") << ""
                          << ""
-                         << "Command76" << QByteArray::fromHex("0103006c00014417") << "00000" << 15;
+                         << "Command76" << QByteArray::fromHex("0103006c00014417") << "00000";
     QTest::newRow("Setup VO0 1500")
         << "Text58"
         << "1500"
-        << "Command65" << QByteArray::fromHex("0106001405dccb07") << "05DC" << 11;
+        << "Command65" << QByteArray::fromHex("0106001405dccb07") << "05DC";
     QTest::newRow("Setup AO0 12000")
         << "Text59"
         << "12000"
-        << "Command66" << QByteArray::fromHex("010600152ee08426") << "2EE0" << 11;
+        << "Command66" << QByteArray::fromHex("010600152ee08426") << "2EE0";
     QTest::newRow("Setup VO1 10000")
         << "Text57"
         << "10000"
-        << "Command64" << QByteArray::fromHex("01060018271013f1") << "2710" << 11;
+        << "Command64" << QByteArray::fromHex("01060018271013f1") << "2710";
     QTest::newRow("Setup VO0 0") << "Text58"
                                  << "0"
-                                 << "Command65" << QByteArray::fromHex("010600140000c9ce") << "0000"
-                                 << 11;
+                                 << "Command65" << QByteArray::fromHex("010600140000c9ce")
+                                 << "0000";
     QTest::newRow("Setup AO1 5") << "Text60"
                                  << "5"
-                                 << "Command67" << withCrc("010600190005") << "0005" << 11;
+                                 << "Command67" << withCrc("010600190005") << "0005";
     QTest::newRow("Setup AO1 255") << "Text60"
                                    << "255"
-                                   << "Command67" << withCrc("0106001900ff") << "00FF" << 11;
+                                   << "Command67" << withCrc("0106001900ff") << "00FF";
     QTest::newRow("Setup AO1 256") << "Text60"
                                    << "256"
-                                   << "Command67" << withCrc("010600190100") << "0100" << 11;
+                                   << "Command67" << withCrc("010600190100") << "0100";
     QTest::newRow("Setup AO1 4096") << "Text60"
                                     << "4096"
-                                    << "Command67" << withCrc("010600191000") << "1000" << 11;
+                                    << "Command67" << withCrc("010600191000") << "1000";
     QTest::newRow("Setup VO0 1500.0 is whole")
         << "Text58"
         << "1500.0"
-        << "Command65" << QByteArray::fromHex("0106001405dccb07") << "05DC" << 11;
+        << "Command65" << QByteArray::fromHex("0106001405dccb07") << "05DC";
     QTest::newRow("Setup AO0 20000") << "Text59"
                                      << "20000"
-                                     << "Command66" << withCrc("010600154e20") << "4E20" << 11;
+                                     << "Command66" << withCrc("010600154e20") << "4E20";
 }
 
 void IoRequestsTest::framesOnTheWire() {
@@ -110,8 +108,6 @@ void IoRequestsTest::framesOnTheWire() {
     QFETCH(QString, button);
     QFETCH(QByteArray, wire);
     QFETCH(QString, shared);
-    QFETCH(int, pendingRequest);
-    driver_->window.transmitter().pendingRequest = 11; // writes leave it so
     if (!box.isEmpty())
         driver_->setText(box, value);
     driver_->click(button);
@@ -123,7 +119,6 @@ void IoRequestsTest::framesOnTheWire() {
                  .replace(QStringLiteral("006C"), QStringLiteral("006c")));
     QCOMPARE(driver_->text(QStringLiteral("Text13")),
              QString::fromLatin1(wire.mid(6, 2).toHex().toUpper()));
-    QCOMPARE(driver_->window.transmitter().pendingRequest, qint16(pendingRequest));
 }
 
 void IoRequestsTest::everyOutputTogglesItsOwnCoil_data() {
@@ -162,26 +157,30 @@ void IoRequestsTest::everyOutputTogglesItsOwnCoil() {
 void IoRequestsTest::everyAnalogChannelReadsItsRegister_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("address");
-    QTest::addColumn<int>("code");
-    const std::tuple<const char*, const char*, int> rows[] = {
-        {"Command11", "0004", 0},  {"Command12", "0008", 1},  {"Command13", "000C", 2},
-        {"Command14", "0010", 3},  {"Command15", "0005", 4},  {"Command16", "0009", 5},
-        {"Command17", "000D", 6},  {"Command18", "0011", 7},  {"Command78", "0064", 13},
-        {"Command77", "0068", 14}, {"Command76", "006c", 15}, {"Command75", "0070", 16},
-        {"Command73", "0065", 17}, {"Command72", "0069", 18}, {"Command71", "006d", 19},
-        {"Command70", "0071", 20}};
-    for (const auto& [button, address, code] : rows)
-        QTest::newRow(button) << button << address << code;
+    QTest::addColumn<QString>("box"); // the box that the answer goes into
+    const std::tuple<const char*, const char*, const char*> rows[] = {
+        {"Command11", "0004", "Text15"}, {"Command12", "0008", "Text16"},
+        {"Command13", "000C", "Text17"}, {"Command14", "0010", "Text18"},
+        {"Command15", "0005", "Text19"}, {"Command16", "0009", "Text20"},
+        {"Command17", "000D", "Text21"}, {"Command18", "0011", "Text22"},
+        {"Command78", "0064", "Text69"}, {"Command77", "0068", "Text68"},
+        {"Command76", "006c", "Text67"}, {"Command75", "0070", "Text66"},
+        {"Command73", "0065", "Text65"}, {"Command72", "0069", "Text64"},
+        {"Command71", "006d", "Text63"}, {"Command70", "0071", "Text62"}};
+    for (const auto& [button, address, box] : rows)
+        QTest::newRow(button) << button << address << box;
 }
 
 void IoRequestsTest::everyAnalogChannelReadsItsRegister() {
     QFETCH(QString, button);
     QFETCH(QString, address);
-    QFETCH(int, code);
+    QFETCH(QString, box);
     driver_->click(button);
     QCOMPARE(peer_->read(8), withCrc(("0103" + address + "0001").toLatin1().constData()));
     QCOMPARE(driver_->text(QStringLiteral("Text10")), address);
-    QCOMPARE(driver_->window.transmitter().pendingRequest, qint16(code));
+    peer_->write(withCrc("0103020BB8"));
+    QTRY_COMPARE(driver_->text(box), io_decoders::analogText(3000));
+    QCOMPARE(driver_->text(QStringLiteral("Text23")), QStringLiteral("3000"));
 }
 
 void IoRequestsTest::whoStopsTheAutomaticTest_data() {

@@ -1,4 +1,5 @@
 #include "connected_window.h"
+#include "device/io_decoders.h"
 #include "fake_node.h"
 #include "io_panel/analog_sequences.h"
 #include "io_panel/automatic_test.h"
@@ -34,6 +35,8 @@ private:
     QByteArray tick(void (AutomaticTest::*handler)());
     QByteArray tick(void (AnalogSequences::*handler)());
     QByteArray answerOneRequest();
+
+    QMap<quint16, quint16> registers_; // what the node answers to a register read
 };
 
 QByteArray SequencesTest::tick(void (AutomaticTest::*handler)()) {
@@ -47,13 +50,17 @@ QByteArray SequencesTest::tick(void (AnalogSequences::*handler)()) {
 }
 
 QByteArray SequencesTest::answerOneRequest() {
-    const QByteArray request = FakeNode(*peer_).serveOne();
+    FakeNode node(*peer_);
+    for (auto r = registers_.cbegin(); r != registers_.cend(); ++r)
+        node.setRegister(r.key(), r.value());
+    const QByteArray request = node.serveOne();
     if (!QTest::qWaitFor([this] { return !driver_->window.session().waiting(); }, 2000))
         qWarning("the answer to %s was not taken", request.toHex().constData());
     return request;
 }
 
 void SequencesTest::automaticTestCycles() {
+    registers_[0x001C] = 0x0001; // DI_0 on
     driver_->click(QStringLiteral("Command7"));
     QCOMPARE(driver_->caption(QStringLiteral("Command7")), QStringLiteral("Stop test"));
     QCOMPARE(driver_->window.controls().Timer1->interval(), 1000);
@@ -69,9 +76,9 @@ void SequencesTest::automaticTestCycles() {
             QCOMPARE(driver_->caption(QString::fromLatin1(buttons[n])),
                      QStringLiteral("DO_%1 %2").arg(n).arg(cycle == 0 ? "OFF" : "ON"));
         }
-        driver_->window.transmitter().pendingRequest = 0;
+        driver_->get<Lamp>(QStringLiteral("Shape1"))->setFillColor(kLampBlack);
         QCOMPARE(tick(&AutomaticTest::Timer1_Timer), withCrc("0103001c0001"));
-        QCOMPARE(driver_->window.transmitter().pendingRequest, qint16(10));
+        QCOMPARE(driver_->get<Lamp>(QStringLiteral("Shape1"))->fillColor(), kLampGreen);
         QCOMPARE(driver_->historyLines().size(), 18);
     }
     QVERIFY(driver_->window.controls().Timer1->isActive());
@@ -146,17 +153,23 @@ void SequencesTest::analogAutoReadCycles() {
     driver_->click(QStringLiteral("Command83"));
     QCOMPARE(driver_->caption(QStringLiteral("Command83")), QStringLiteral("AI Stop read"));
     QCOMPARE(driver_->window.controls().Timer3->interval(), 1000);
-    const std::tuple<int, const char*, int> expected[] = {
-        {1, "0004", 0}, {5, "0064", 13}, {9, "0005", 4}, {16, "0071", 20}, {17, "0004", 0}};
+    registers_ = {{0x0004, 1000}, {0x0064, 2000}, {0x0005, 3000}, {0x0071, 4000}};
+    // The tick at which each read goes out, its register, and the box its answer goes into.
+    const std::tuple<int, const char*, const char*, quint16> expected[] = {
+        {1, "0004", "Text15", 1000},
+        {5, "0064", "Text69", 2000},
+        {9, "0005", "Text19", 3000},
+        {16, "0071", "Text62", 4000},
+        {17, "0004", "Text15", 1000}};
     int t = 0;
-    for (const auto& [at, address, code] : expected) {
+    for (const auto& [at, address, box, value] : expected) {
         QByteArray sent;
         while (t < at) {
             sent = tick(&AnalogSequences::Timer3_Timer);
             ++t;
         }
         QCOMPARE(sent, withCrc(QByteArray("0103").append(address).append("0001")));
-        QCOMPARE(driver_->window.transmitter().pendingRequest, qint16(code));
+        QCOMPARE(driver_->text(QString::fromLatin1(box)), io_decoders::analogText(value));
     }
     QCOMPARE(driver_->historyLines().size(), 2); // cleared at the start of the second cycle
     driver_->click(QStringLiteral("Command83"));

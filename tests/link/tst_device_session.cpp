@@ -1,4 +1,5 @@
 #include "link/comm_port.h"
+#include "link/device_reply.h"
 #include "link/device_session.h"
 #include "link/loopback_transport.h"
 #include "modbus_bytes.h"
@@ -22,11 +23,10 @@ private slots:
     void broadcastWaitsForNoReply();
     void queueRefusesBeyondItsBound();
     void failedWriteIsReportedAndTheNextGoesOn();
+    void replyObjectFinishesOnceWithItsOutcome();
 
 private:
-    // Feeds each whole reply the port frames to the session, as the window's handler does.
-    void takeReplies();
-    quint64 submit(const char* frameHex);
+    DeviceReply* submit(const char* frameHex);
 
     CommPort* port_ = nullptr;
     LoopbackTransport* line_ = nullptr;
@@ -45,7 +45,10 @@ void DeviceSessionTest::init() {
     session_ = new DeviceSession(*port_, this);
     session_->setReplyTimeoutMs(100);
     connect(line_, &LoopbackTransport::sent, this, [this](const QByteArray& b) { sent_ << b; });
-    connect(port_, &CommPort::OnComm, this, &DeviceSessionTest::takeReplies);
+    connect(session_, &DeviceSession::received, this,
+            [this](const QByteArray&, const DeviceSession::Received& judged) {
+                verdicts_ << judged.verdict;
+            });
     connect(session_, &DeviceSession::finished, this,
             [this](const Request&, DeviceSession::Outcome outcome) { outcomes_ << outcome; });
 }
@@ -58,31 +61,27 @@ void DeviceSessionTest::cleanup() {
     verdicts_.clear();
 }
 
-void DeviceSessionTest::takeReplies() {
-    verdicts_ << session_->take(port_->input()).verdict;
-}
-
-quint64 DeviceSessionTest::submit(const char* frameHex) {
+DeviceReply* DeviceSessionTest::submit(const char* frameHex) {
     Request request;
     request.frame = withCrc(frameHex);
     return session_->submit(request);
 }
 
 void DeviceSessionTest::requestsGoOutOneAtATimeInOrder() {
-    const quint64 first = submit("010300020001");
-    const quint64 second = submit("010300030001");
+    DeviceReply* const first = submit("010300020001");
+    DeviceReply* const second = submit("010300030001");
     QCOMPARE(sent_, QList<QByteArray>{withCrc("010300020001")});
-    QVERIFY(session_->isPending(first) && session_->isPending(second));
+    QVERIFY(!first->isFinished() && !second->isFinished());
 
     line_->deliver(withCrc("0103020a05"));
     QTRY_COMPARE(sent_.size(), 2);
     QCOMPARE(sent_.last(), withCrc("010300030001"));
-    QVERIFY(!session_->isPending(first));
+    QVERIFY(first->isFinished());
     QCOMPARE(outcomes_, QList{DeviceSession::Outcome::Answered});
 
     line_->deliver(withCrc("0103020500"));
     QTRY_COMPARE(outcomes_.size(), 2);
-    QVERIFY(!session_->isPending(second));
+    QVERIFY(second->isFinished());
     QCOMPARE(verdicts_, (QList{ReplyVerdict::Answer, ReplyVerdict::Answer}));
 }
 
@@ -97,10 +96,10 @@ void DeviceSessionTest::replyInPiecesIsTakenWhole() {
 }
 
 void DeviceSessionTest::noReplyEndsTheWaitAfterTheTimeOut() {
-    const quint64 ticket = submit("010300030001");
+    DeviceReply* const ticket = submit("010300030001");
     submit("010300020001");
     QTRY_COMPARE(outcomes_, QList{DeviceSession::Outcome::NoReply});
-    QVERIFY(!session_->isPending(ticket));
+    QVERIFY(ticket->isFinished());
     QTRY_COMPARE(sent_.size(), 2); // the next one goes once the wait has ended
     // A head that never completes is taken as a garbled reply when the time-out ends the wait.
     line_->deliver(QByteArray::fromHex("010302"));
@@ -132,12 +131,12 @@ void DeviceSessionTest::afterATimeOutTheDeviceIsAskedOnceTheLineIsQuiet() {
 }
 
 void DeviceSessionTest::closingAbandonsEveryWaitingRequest() {
-    const quint64 first = submit("010300020001");
-    const quint64 second = submit("010300030001");
+    DeviceReply* const first = submit("010300020001");
+    DeviceReply* const second = submit("010300030001");
     port_->setPortOpen(false);
     QCOMPARE(outcomes_,
              (QList{DeviceSession::Outcome::Abandoned, DeviceSession::Outcome::Abandoned}));
-    QVERIFY(!session_->isPending(first) && !session_->isPending(second));
+    QVERIFY(first->isFinished() && second->isFinished());
     QTest::qWait(20);
     QCOMPARE(sent_.size(), 1);
 }
@@ -152,8 +151,8 @@ void DeviceSessionTest::broadcastWaitsForNoReply() {
 void DeviceSessionTest::queueRefusesBeyondItsBound() {
     submit("010300020001"); // on the line
     for (qsizetype i = 0; i < DeviceSession::kMostWaiting; ++i)
-        QVERIFY(submit("010300030001") != 0);
-    QCOMPARE(submit("010300030001"), quint64(0));
+        QVERIFY(submit("010300030001"));
+    QVERIFY(!submit("010300030001"));
 }
 
 void DeviceSessionTest::failedWriteIsReportedAndTheNextGoesOn() {
@@ -164,6 +163,20 @@ void DeviceSessionTest::failedWriteIsReportedAndTheNextGoesOn() {
     line_->refuseWrites(false);
     submit("010300030001");
     QCOMPARE(sent_, QList<QByteArray>{withCrc("010300030001")});
+}
+
+void DeviceSessionTest::replyObjectFinishesOnceWithItsOutcome() {
+    DeviceReply* const reply = submit("010300030001");
+    QSignalSpy finished(reply, &DeviceReply::finished);
+    line_->deliver(withCrc("018302"));
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(reply->outcome(), DeviceSession::Outcome::Exception);
+    QCOMPARE(reply->bytes(), withCrc("018302"));
+    QCOMPARE(reply->request().frame, withCrc("010300030001"));
+    // A late copy of the reply answers nothing and finishes nothing again.
+    line_->deliver(withCrc("018302"));
+    QTRY_COMPARE(verdicts_.size(), 2);
+    QCOMPARE(finished.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(DeviceSessionTest)

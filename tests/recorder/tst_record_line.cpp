@@ -21,14 +21,21 @@ void RecordLineTest::linesHaveTimeDirectionBytesAndMeaning() {
     Request request;
     request.frame = withCrc("010300030001");
     request.name = QStringLiteral("Read Status");
-    QCOMPARE(record_line::request(time_, request),
+    QCOMPARE(record_line::request(time_, request, request.frame, {}),
              QStringLiteral("2025/02/01 09:05:03.127\tsend\t01 03 00 03 00 01 74 0A\tRead Status"));
     // A request the window did not name (the composer's) is named from the register map.
     request.name.clear();
     request.frame = withCrc("011000100002");
-    QCOMPARE(record_line::request(time_, request),
+    QCOMPARE(record_line::request(time_, request, request.frame, {}),
              QStringLiteral("2025/02/01 09:05:03.127\tsend\t01 10 00 10 00 02 40 0D\t"
                             "Function 10 at 0010"));
+    // A long write shows its header and its block; a key's bytes are masked.
+    request.name = QStringLiteral("Write devAddr");
+    request.frame = withCrc("010602400004") + QByteArray::fromHex("26011BDA");
+    QCOMPARE(record_line::request(time_, request, request.frame, {8, 4}),
+             QStringLiteral("2025/02/01 09:05:03.127\tsend\t01 06 02 40 00 04 %1 ** ** ** **\t"
+                            "Write devAddr")
+                 .arg(QString::fromLatin1(withCrc("010602400004").right(2).toHex(' ').toUpper())));
 
     request.frame = withCrc("010300030001");
     QCOMPARE(record_line::reply(time_, withCrc("0103020A00"), {}, {ReplyVerdict::Answer, request}),

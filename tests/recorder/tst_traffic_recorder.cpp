@@ -1,3 +1,4 @@
+#include "device/device_requests.h"
 #include "devsim_window.h"
 #include "recorder/traffic_recorder.h"
 #include "serial/transmitter.h"
@@ -71,7 +72,7 @@ void TrafficRecorderTest::recordingHoldsEveryFrameAsTheLogShowsIt() {
     QVERIFY(driver_->waitForReceivedLines(1));
     driver_->click(QStringLiteral("Command25")); // Read appKey
     QVERIFY(driver_->waitForReceivedLines(2));
-    driver_->window.transmitter().sendRead(0x01, QStringLiteral("0099"), -1); // no such register
+    driver_->window.transmitter().send(device_requests::read(0x01, 0x0099)); // no such register
     QVERIFY(driver_->waitForReceivedLines(3));
     QCOMPARE(driver_->status(), QStringLiteral("Device 01 answered Function 03 at 0099 with "
                                                "exception 02 (illegal data address)"));

@@ -162,9 +162,9 @@ void ConfigRepliesTest::spoiltOrForeignRepliesAreLoggedButNotDecoded_data() {
     QTest::newRow("bad CRC") << badCrc << "garbled";
     QTest::newRow("another device") << withCrc("0703020a00") << "from device 07 was ignored";
     QTest::newRow("another device, bad CRC")
-        << QByteArray::fromHex("0703020a000000") << "does not answer Get";
+        << QByteArray::fromHex("0703020a000000") << "does not answer Read Version";
     QTest::newRow("another request's reply")
-        << withCrc("010306020800000000") << "does not answer Get";
+        << withCrc("010306020800000000") << "does not answer Read Version";
 }
 
 void ConfigRepliesTest::spoiltOrForeignRepliesAreLoggedButNotDecoded() {

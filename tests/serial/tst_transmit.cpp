@@ -1,4 +1,6 @@
 #include "connected_window.h"
+#include "device/device_requests.h"
+#include "device/registers.h"
 #include "modbus_bytes.h"
 #include "pty_peer.h"
 #include "serial/composer.h"
@@ -22,8 +24,8 @@ private slots:
     void timestampReadsYearMonthDayHourMinuteSecond();
     void sentFrameIsLoggedThenWritten();
     void newestLineGoesOnTop();
-    void longFrameLogsHeaderAndPayloadButWritesAll39Bytes_data();
-    void longFrameLogsHeaderAndPayloadButWritesAll39Bytes();
+    void longWriteLogsHeaderAndBlockButWritesAll39Bytes_data();
+    void longWriteLogsHeaderAndBlockButWritesAll39Bytes();
     void clearEmptiesTheHistoryOnly();
     void historyKeepsTheNewestLines();
     void composerRtuFrames_data();
@@ -66,25 +68,26 @@ void TransmitTest::newestLineGoesOnTop() {
     QVERIFY(history[3].endsWith(u" Connected"));
 }
 
-void TransmitTest::longFrameLogsHeaderAndPayloadButWritesAll39Bytes_data() {
-    QTest::addColumn<int>("digits");
+void TransmitTest::longWriteLogsHeaderAndBlockButWritesAll39Bytes_data() {
+    QTest::addColumn<quint16>("block");
     QTest::addColumn<int>("loggedBytes");
-    QTest::newRow("16 digits") << 16 << 16;
-    QTest::newRow("no payload") << 0 << 8;
-    QTest::newRow("odd digit count") << 15 << 15;
-    QTest::newRow("whole payload") << 62 << 39;
+    QTest::newRow("devAddr") << quint16(0x0240) << 12;
+    QTest::newRow("devEui") << quint16(0x0200) << 16;
+    QTest::newRow("node parameters") << quint16(0x0244) << 18;
+    QTest::newRow("bridge table") << quint16(0x0248) << 38;
 }
 
-void TransmitTest::longFrameLogsHeaderAndPayloadButWritesAll39Bytes() {
-    QFETCH(int, digits);
+void TransmitTest::longWriteLogsHeaderAndBlockButWritesAll39Bytes() {
+    QFETCH(quint16, block);
     QFETCH(int, loggedBytes);
-    Transmitter& tx = driver_->window.transmitter();
-    for (std::size_t i = 0; i < tx.txLongFrame.size(); ++i)
-        tx.txLongFrame[i] = quint8(i + 1);
-    tx.SendLongFrame(digits);
+    QByteArray payload;
+    for (int i = 0; i < 31; ++i)
+        payload.append(char(i + 1));
+    driver_->window.transmitter().send(
+        device_requests::writeBlock(0x01, *registers::holding(block), payload));
     const QByteArray wire = peer_->read(39);
     QCOMPARE(wire.size(), 39);
-    QCOMPARE(wire, frameBytes(tx.txLongFrame));
+    QCOMPARE(wire.mid(8), payload);
     const QString logged = loggedHex(driver_->historyLines().first());
     QCOMPARE(logged, QString::fromLatin1(wire.first(loggedBytes).toHex().toUpper()));
 }
@@ -155,7 +158,6 @@ void TransmitTest::composerRtuFrames() {
     driver_->setText(QStringLiteral("Text9"), function);
     driver_->setText(QStringLiteral("Text10"), address);
     driver_->setText(QStringLiteral("Text11"), data);
-    const qint16 pending = driver_->window.transmitter().pendingRequest;
     driver_->window.composer().Command3_Click();
     const QByteArray sent = peer_->read(8);
     QCOMPARE(sent.first(6), wire.first(6));
@@ -165,7 +167,6 @@ void TransmitTest::composerRtuFrames() {
     QCOMPARE(quint8(sent[7]), quint8(crc >> 8));
     QCOMPARE(driver_->text(QStringLiteral("Text13")),
              QString::fromLatin1(sent.mid(6, 2).toHex().toUpper()));
-    QCOMPARE(driver_->window.transmitter().pendingRequest, pending);
 }
 
 void TransmitTest::composerAsciiSendsTextAndLogsNothing() {

@@ -1,0 +1,25 @@
+#include "device/registers.h"
+
+namespace registers {
+
+namespace {
+
+const Register* find(quint16 address, bool coil) {
+    for (const Register& r : kTable) {
+        if (r.address == address && r.coil == coil)
+            return &r;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const Register* holding(quint16 address) {
+    return find(address, false);
+}
+
+const Register* coil(quint16 address) {
+    return find(address, true);
+}
+
+} // namespace registers
