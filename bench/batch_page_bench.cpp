@@ -8,9 +8,9 @@
 
 #include "batch/batch_job.h"
 #include "batch/job_location.h"
-#include "batch_page/batch_page.h"
-#include "batch_page/batch_table.h"
-#include "serial/traffic_log.h"
+#include "window/pages/batch/batch_page.h"
+#include "window/pages/batch/batch_table.h"
+#include "window/views/traffic_log.h"
 
 #include <QApplication>
 #include <QDir>

@@ -8,8 +8,8 @@
 #include "history_cost.h"
 #include "link/device_session.h"
 #include "modbus_bytes.h"
-#include "serial/traffic_log.h"
-#include "serial/transmitter.h"
+#include "window/connection/transmitter.h"
+#include "window/views/traffic_log.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

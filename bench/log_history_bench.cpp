@@ -1,8 +1,8 @@
 // The cost of logging one frame must not grow with the history: it is measured with 10 and with
 // 10,000 lines already logged, and printed as a ratio.
 #include "history_cost.h"
-#include "main_window/main_window.h"
-#include "serial/traffic_log.h"
+#include "window/main_window.h"
+#include "window/views/traffic_log.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -5,7 +5,7 @@
 #include "connected_window.h"
 #include "history_cost.h"
 #include "link/device_session.h"
-#include "serial/transmitter.h"
+#include "window/connection/transmitter.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -4,10 +4,10 @@
 #include "bench_figures.h"
 #include "devsim_window.h"
 #include "frame_counter.h"
-#include "io_panel/analog_sequences.h"
-#include "io_panel/automatic_test.h"
 #include "link/device_session.h"
 #include "process_memory.h"
+#include "window/pages/io_panel/analog_sequences.h"
+#include "window/pages/io_panel/automatic_test.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

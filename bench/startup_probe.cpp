@@ -1,8 +1,8 @@
 // The application's start-up as main.cpp performs it, reporting on standard output the moment the
 // window is shown with its port list filled: "shown <ports listed> <peak resident bytes>".
 // startup_bench times it from outside, from the process's start.
-#include "main_window/main_window.h"
 #include "process_memory.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 #include <QComboBox>

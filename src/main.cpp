@@ -1,6 +1,6 @@
 #include "app_info.h"
 #include "device/keys_in_memory.h"
-#include "main_window/main_window.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #include "history_cost.h"
 
 #include "bench_figures.h"
-#include "serial/traffic_log.h"
+#include "window/views/traffic_log.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>

@@ -104,8 +104,8 @@ void Provisioner::written(ConfigurationWriter::Result outcome) {
 void Provisioner::fail(const std::optional<Exchange>& failure) {
     result_.kind = ProvisionResult::Kind::Failed;
     result_.failure = failure;
-    result_.line.result =
-        failure ? outcome_words::result(failure->outcome, failure->reply) : QStringLiteral("no reply");
+    result_.line.result = failure ? outcome_words::result(failure->outcome, failure->reply)
+                                  : QStringLiteral("no reply");
     record();
 }
 

@@ -1,7 +1,7 @@
 #include "link/comm_port.h"
 
-#include "link/com_ports.h"
 #include "link/line_settings.h"
+#include "link/numbered_ports.h"
 #include "link/reply_framing.h"
 #include "link/serial_logging.h"
 #include "link/serial_transport.h"
@@ -51,7 +51,8 @@ bool CommPort::isTcp() const {
 }
 
 void CommPort::useTransport(std::unique_ptr<Transport> transport) {
-    testTransport_ = std::move(transport);
+    auto next = std::make_shared<std::unique_ptr<Transport>>(std::move(transport));
+    useTransports([next] { return std::move(*next); });
 }
 
 bool CommPort::setPortOpen(bool open) {
@@ -91,9 +92,11 @@ bool CommPort::setPortOpen(bool open) {
 }
 
 std::unique_ptr<Transport> CommPort::makeTransport() {
-    if (testTransport_) {
-        devicePath_ = QStringLiteral("loopback");
-        return std::move(testTransport_);
+    if (makeTestTransport_) {
+        if (auto transport = makeTestTransport_()) {
+            devicePath_ = QStringLiteral("loopback");
+            return transport;
+        }
     }
     if (isTcp()) {
         const auto address = parseTcpAddress(portName_, &error_);
@@ -104,7 +107,7 @@ std::unique_ptr<Transport> CommPort::makeTransport() {
     }
     const bool numbered =
         portName_.compare(kComPrefix + QString::number(commPort_), Qt::CaseInsensitive) == 0;
-    devicePath_ = numbered ? com_ports::devicePath(commPort_) : portName_;
+    devicePath_ = numbered ? numbered_ports::devicePath(commPort_) : portName_;
     if (devicePath_.isEmpty()) {
         error_ = QStringLiteral("%1 names no device here").arg(portName_);
         return nullptr;

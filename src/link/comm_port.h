@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 // The port control: a port name, settings text, open flag, output, and a receive event that
@@ -65,8 +66,11 @@ public:
     QByteArray input();
     int commEvent() const { return commEvent_; }
 
-    // Tests put their own link under the port (an in-memory loopback); it is opened by
-    // setPortOpen(true) and owned by the port from then on.
+    // Tests put their own links under the port (an in-memory loopback): every setPortOpen(true)
+    // from then on opens the one that `make` gives, owned by the port; where `make` gives none,
+    // the port opens what its name names. useTransport() puts one link under the next open.
+    using MakeTransport = std::function<std::unique_ptr<Transport>()>;
+    void useTransports(MakeTransport make) { makeTestTransport_ = std::move(make); }
     void useTransport(std::unique_ptr<Transport> transport);
 
 signals:
@@ -94,7 +98,7 @@ private:
     void discardBuffers();
 
     std::unique_ptr<Transport> transport_;
-    std::unique_ptr<Transport> testTransport_; // waits for the next open
+    MakeTransport makeTestTransport_;
     QTimer quietGap_;
     QTimer holdLimit_; // a head that tells its length waits no longer than the reply time-out
     QString settings_ = QStringLiteral("9600,n,8,1");

@@ -11,8 +11,7 @@ QString result(DeviceSession::Outcome outcome, QByteArrayView reply) {
     case Outcome::Answered:
         return QStringLiteral("answered");
     case Outcome::Exception:
-        return QStringLiteral("exception ") +
-               modbus::exceptionText(modbus::exceptionCode(reply));
+        return QStringLiteral("exception ") + modbus::exceptionText(modbus::exceptionCode(reply));
     case Outcome::Garbled:
         return QStringLiteral("garbled (bad CRC or cut short)");
     case Outcome::NoReply:
@@ -33,9 +32,9 @@ QString sentence(const Request& request, DeviceSession::Outcome outcome, QByteAr
     const QString& name = request.name;
     const QString words = result(outcome, reply);
     // A hand-made ASCII frame names no device that the program could read.
-    const QString device = request.ascii ? QString()
-                                         : QStringLiteral("device ") +
-                                               hex_text::byteText(request.deviceId());
+    const QString device = request.ascii
+                               ? QString()
+                               : QStringLiteral("device ") + hex_text::byteText(request.deviceId());
     const QString from = device.isEmpty() ? QString() : QStringLiteral(" from ") + device;
     switch (outcome) {
     case Outcome::Answered:
@@ -46,9 +45,7 @@ QString sentence(const Request& request, DeviceSession::Outcome outcome, QByteAr
     case Outcome::Garbled:
         return QStringLiteral("%1's reply to %2 was %3").arg(device, name, words);
     case Outcome::NoReply:
-        return QStringLiteral("%1%2 to %3 within %4 ms")
-            .arg(words, from, name)
-            .arg(replyTimeoutMs);
+        return QStringLiteral("%1%2 to %3 within %4 ms").arg(words, from, name).arg(replyTimeoutMs);
     case Outcome::NotAwaited:
         return QStringLiteral("%1 %2 (ID 00); no reply is awaited").arg(name, words);
     case Outcome::WriteFailed:

@@ -1,10 +1,10 @@
-#include "link/com_ports.h"
+#include "link/numbered_ports.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace com_ports {
+namespace numbered_ports {
 
 DeviceAccess probeDevice(const QString& path) {
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -14,4 +14,4 @@ DeviceAccess probeDevice(const QString& path) {
     return DeviceAccess::Opens;
 }
 
-} // namespace com_ports
+} // namespace numbered_ports

@@ -1,8 +1,8 @@
-#include "link/com_ports.h"
+#include "link/numbered_ports.h"
 
 #include <QSerialPort>
 
-namespace com_ports {
+namespace numbered_ports {
 
 // Where there is no plain open(), the serial port class itself is the probe. Windows reports a
 // port that another program holds as access denied, so a failed open is no permission matter
@@ -15,4 +15,4 @@ DeviceAccess probeDevice(const QString& path) {
     return DeviceAccess::Opens;
 }
 
-} // namespace com_ports
+} // namespace numbered_ports

@@ -1,6 +1,6 @@
 #include "link/port_watcher.h"
 
-#include "link/com_ports.h"
+#include "link/numbered_ports.h"
 
 #ifdef Q_OS_WIN
 #include <QSerialPortInfo>
@@ -39,7 +39,7 @@ PortWatcher::PortWatcher(QObject* parent) : QObject(parent) {
     poll_.start();
 #else
     watcher_ = new QFileSystemWatcher(this);
-    for (const QString& folder : com_ports::deviceFolders()) {
+    for (const QString& folder : numbered_ports::deviceFolders()) {
         if (QDir(folder).exists())
             watcher_->addPath(folder);
     }

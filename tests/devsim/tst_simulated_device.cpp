@@ -1,4 +1,4 @@
-#include "devsim/device_link.h"
+#include "devsim/served_link.h"
 #include "devsim/simulated_device.h"
 #include "modbus_bytes.h"
 
@@ -28,10 +28,10 @@ using Hex = QList<QByteArray>;
 
 // The replies, in order, to the bytes delivered chunk by chunk over one link.
 Hex replies(SimulatedDevice& device, const Hex& chunks) {
-    DeviceLink link(device);
+    ServedLink link(device);
     Hex answered;
     for (const QByteArray& chunk : chunks)
-        for (const Exchange& exchange : link.receive(chunk))
+        for (const ServedRequest& exchange : link.receive(chunk))
             answered << exchange.reply.toHex();
     return answered;
 }
@@ -159,7 +159,7 @@ void SimulatedDeviceTest::settingsWritesSwitchTheDevicesLine() {
     QFETCH(QByteArray, reply);
     QFETCH(QString, line);
     DeviceSettings settings;
-    settings.line = *line_settings::withFormat({9600}, u"8O2");
+    settings.line = *simulated_line::withFormat({9600}, u"8O2");
     SimulatedDevice device(settings, [] { return qint64(0); });
     QCOMPARE(replies(device, {write}), Hex{reply});
     QCOMPARE(device.model().lineSettings().text(), line);

@@ -1,8 +1,8 @@
 #include "devsim_window.h"
-#include "io_panel/analog_sequences.h"
-#include "io_panel/automatic_test.h"
 #include "link/comm_port.h"
-#include "main_window/lamp.h"
+#include "window/pages/io_panel/analog_sequences.h"
+#include "window/pages/io_panel/automatic_test.h"
+#include "window/pages/widgets/lamp.h"
 
 #include <QTest>
 #include <QTimer>

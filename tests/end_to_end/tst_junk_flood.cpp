@@ -1,4 +1,4 @@
-#include "serial/traffic_log.h"
+#include "window/views/traffic_log.h"
 #include "window_driver.h"
 
 #include <QComboBox>

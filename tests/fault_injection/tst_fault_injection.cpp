@@ -1,7 +1,7 @@
 #include "connected_window.h"
 #include "devsim_window.h"
-#include "io_panel/automatic_test.h"
 #include "modbus_bytes.h"
+#include "window/pages/io_panel/automatic_test.h"
 
 #include <QCheckBox>
 #include <QTest>

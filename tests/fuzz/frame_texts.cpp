@@ -9,9 +9,9 @@
 #include "frame/request_frame.h"
 #include "link/line_settings.h"
 #include "link/reply_framing.h"
-#include "main_window/main_window.h"
-#include "serial/composer.h"
-#include "serial/transmitter.h"
+#include "window/connection/transmitter.h"
+#include "window/main_window.h"
+#include "window/pages/composer.h"
 
 #include <QLineEdit>
 #include <algorithm>

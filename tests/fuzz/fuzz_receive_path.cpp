@@ -18,7 +18,7 @@
 #include "frame/crc.h"
 #include "link/comm_port.h"
 #include "link/loopback_transport.h"
-#include "main_window/main_window.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 #include <cstdio>

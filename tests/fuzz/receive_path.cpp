@@ -6,9 +6,9 @@
 #include "frame/hex_text.h"
 #include "frame/modbus_functions.h"
 #include "link/device_session.h"
-#include "main_window/main_window.h"
-#include "replies/receive_handler.h"
-#include "serial/composer.h"
+#include "window/main_window.h"
+#include "window/pages/composer.h"
+#include "window/views/receive_handler.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "window_state.h"
 
 #include "link/device_session.h"
-#include "main_window/lamp.h"
-#include "main_window/main_window.h"
-#include "serial/traffic_log.h"
-#include "serial/transmitter.h"
+#include "window/connection/transmitter.h"
+#include "window/main_window.h"
+#include "window/pages/widgets/lamp.h"
+#include "window/views/traffic_log.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "linked_ptys.h"
-#include "main_window/lamp.h"
 #include "modbus_server.h"
+#include "window/pages/widgets/lamp.h"
 #include "window_driver.h"
 
 #include <QTest>

@@ -47,8 +47,8 @@ void ExceptionReportsTest::exceptionsAreNamed() {
     Request request;
     request.frame = withCrc("010300030001");
     request.name = QStringLiteral("Read Status");
-    QCOMPARE(outcome_words::asLine(outcome_words::sentence(
-                 request, DeviceSession::Outcome::Exception, reply, 1000)),
+    QCOMPARE(outcome_words::asLine(
+                 outcome_words::sentence(request, DeviceSession::Outcome::Exception, reply, 1000)),
              QStringLiteral("Device 01 answered Read Status with exception %1").arg(named));
 }
 

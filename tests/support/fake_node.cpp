@@ -18,7 +18,7 @@ QByteArray sealed(QByteArray bytes) {
 
 } // namespace
 
-FakeNode::FakeNode(PtyPeer& line) : line_(line) {}
+FakeNode::FakeNode(LinePeer& line) : line_(line) {}
 
 QByteArray FakeNode::longReadReply(quint16 address, const QByteArray& data) {
     QByteArray reply;

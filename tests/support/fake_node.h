@@ -1,15 +1,15 @@
 #pragma once
 
-#include "pty_peer.h"
+#include "line_peer.h"
 
 #include <QByteArray>
 #include <QMap>
 
-// A radio node played by the test on the far end of a pseudo-terminal: it answers register reads,
+// A radio node played by the test on the far end of the window's line: it answers register reads,
 // echoes writes, stores long writes and returns them on the next long read.
 class FakeNode {
 public:
-    explicit FakeNode(PtyPeer& line);
+    explicit FakeNode(LinePeer& line);
 
     // Reads one request from the line and answers it; returns the request as it arrived.
     QByteArray serveOne();
@@ -22,7 +22,7 @@ public:
     static QByteArray longReadReply(quint16 address, const QByteArray& data);
 
 private:
-    PtyPeer& line_;
+    LinePeer& line_;
     QMap<quint16, quint16> registers_;
     QMap<quint16, QByteArray> blocks_;
 };

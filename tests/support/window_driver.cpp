@@ -1,10 +1,10 @@
 #include "window_driver.h"
 
-#include "link/com_ports.h"
 #include "link/comm_port.h"
+#include "link/numbered_ports.h"
 
-#include "main_window/check_state.h"
-#include "main_window/lamp.h"
+#include "window/pages/widgets/check_state.h"
+#include "window/pages/widgets/lamp.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -12,7 +12,7 @@
 #include <QTest>
 
 ComEnvironment::ComEnvironment(const std::map<int, QString>& ports) {
-    for (int n = com_ports::kFirst; n <= com_ports::kLast; ++n) {
+    for (int n = numbered_ports::kFirst; n <= numbered_ports::kLast; ++n) {
         const QByteArray name = "TARVEX_COM" + QByteArray::number(n);
         const auto it = ports.find(n);
         if (it == ports.end())
@@ -23,7 +23,7 @@ ComEnvironment::ComEnvironment(const std::map<int, QString>& ports) {
 }
 
 ComEnvironment::~ComEnvironment() {
-    for (int n = com_ports::kFirst; n <= com_ports::kLast; ++n)
+    for (int n = numbered_ports::kFirst; n <= numbered_ports::kLast; ++n)
         qunsetenv(("TARVEX_COM" + QByteArray::number(n)).constData());
 }
 

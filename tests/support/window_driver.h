@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main_window/check_state.h"
-#include "main_window/main_window.h"
+#include "window/main_window.h"
+#include "window/pages/widgets/check_state.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -102,7 +102,7 @@ QByteArray DeviceModel::writeRegister(QByteArrayView request) {
     switch (address) {
     case kSettingsRegister: {
         const quint8 newId = quint8(value >> 8);
-        const auto baudRate = line_settings::baudRateOf(value & 0xFF);
+        const auto baudRate = simulated_line::baudRateOf(value & 0xFF);
         // An ID outside 01..F7 or an unknown baud code would leave the device unreachable.
         if (newId < 0x01 || newId > 0xF7 || !baudRate)
             return exception(kWriteRegister, kIllegalValue);
@@ -113,7 +113,7 @@ QByteArray DeviceModel::writeRegister(QByteArrayView request) {
     }
     case kFormatRegister: {
         // The same for a format that the device could not take.
-        const auto line = line_settings::withFormatCode(line_, quint8(value >> 8));
+        const auto line = simulated_line::withFormatCode(line_, quint8(value >> 8));
         if (!line)
             return exception(kWriteRegister, kIllegalValue);
         line_ = *line;

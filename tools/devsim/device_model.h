@@ -1,7 +1,7 @@
 #pragma once
 
 #include "devsim/device_settings.h"
-#include "devsim/line_settings.h"
+#include "devsim/simulated_line.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -22,7 +22,7 @@ public:
     quint8 id() const { return id_; }
 
     // The line settings it listens with; a settings write changes them after its echo.
-    const LineSettings& lineSettings() const { return line_; }
+    const SimulatedLine& lineSettings() const { return line_; }
 
     // The reply to a whole request (CRC checked) that carries this device's ID. A write takes
     // effect after its reply is made, so the echo of a new ID still carries the old one.
@@ -41,7 +41,7 @@ private:
     std::optional<quint16> registerValue(quint16 address) const;
 
     quint8 id_;
-    LineSettings line_;
+    SimulatedLine line_;
     const quint16 version_;
     const std::optional<quint16> corruptStore_;
     quint16 status_ = 0;

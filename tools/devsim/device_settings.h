@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devsim/line_settings.h"
+#include "devsim/simulated_line.h"
 
 #include <QtGlobal>
 #include <optional>
@@ -11,7 +11,7 @@ struct DeviceSettings {
     quint8 model = 0x0A;
     quint8 region = 5;
     // The line settings it starts with; a settings write changes them.
-    LineSettings line;
+    SimulatedLine line;
     // Hears and obeys, never answers: a device whose transmit wire is broken.
     bool silent = false;
     // Every n-th reply leaves with a spoilt CRC; 0 spoils none.

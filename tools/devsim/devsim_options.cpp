@@ -29,14 +29,14 @@ int number(const QCommandLineParser& parser, const QCommandLineOption& option, i
     return value;
 }
 
-LineSettings lineSettings(const QCommandLineParser& parser, const QCommandLineOption& baud,
-                          const QCommandLineOption& format) {
-    LineSettings line;
+SimulatedLine lineSettings(const QCommandLineParser& parser, const QCommandLineOption& baud,
+                           const QCommandLineOption& format) {
+    SimulatedLine line;
     line.baudRate = number(parser, baud, 10, 0, kLargest);
-    if (!line_settings::isDeviceBaudRate(line.baudRate))
+    if (!simulated_line::isDeviceBaudRate(line.baudRate))
         refuse(QStringLiteral("--baud %1: not one of 2400, 4800, 9600, 14400, 19200, 38400, 115200")
                    .arg(line.baudRate));
-    const auto formatted = line_settings::withFormat(line, parser.value(format));
+    const auto formatted = simulated_line::withFormat(line, parser.value(format));
     if (!formatted)
         refuse(QStringLiteral("--format %1: not data bits 5..8, parity N, E or O, stop bits 1 or 2")
                    .arg(parser.value(format)));

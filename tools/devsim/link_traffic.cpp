@@ -36,7 +36,7 @@ void LinkTraffic::receive(QByteArrayView bytes) {
         return;
     lastArrival_ = Clock::now();
     const QString settingsBefore = link_.device().model().summary();
-    for (const Exchange& exchange : link_.receive(bytes)) {
+    for (const ServedRequest& exchange : link_.receive(bytes)) {
         log("<-", exchange.request);
         if (exchange.reply.isEmpty())
             continue;

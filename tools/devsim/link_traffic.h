@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devsim/device_link.h"
+#include "devsim/served_link.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -58,7 +58,7 @@ private:
     void log(const char* direction, const QByteArray& bytes) const;
     void schedule(Clock::time_point due, const QByteArray& bytes);
 
-    DeviceLink link_;
+    ServedLink link_;
     const ServeOptions options_;
     const char* logPrefix_;
     Send send_;

@@ -21,7 +21,7 @@ int main(int argc, char* argv[]) {
     try {
         // Before anything is printed: a script may signal as soon as it has read it.
         const StopSignals stop;
-        const LineSettings& line = options.device.line;
+        const SimulatedLine& line = options.device.line;
         PtyLine pty(line);
         if (!options.link.isEmpty())
             pty.linkAs(options.link);

@@ -14,7 +14,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-PtyLine::PtyLine(const LineSettings& line) {
+PtyLine::PtyLine(const SimulatedLine& line) {
     char name[128] = {};
     if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0)
         throw std::runtime_error(std::string("no pseudo-terminal: ") + std::strerror(errno));
@@ -50,7 +50,7 @@ void PtyLine::linkAs(const QString& linkPath) {
     link_ = link;
 }
 
-LineSettings PtyLine::lineSettings() const {
+SimulatedLine PtyLine::lineSettings() const {
     return pty_termios::read(slave_);
 }
 

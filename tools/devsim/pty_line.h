@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devsim/line_settings.h"
+#include "devsim/simulated_line.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -12,7 +12,7 @@ class PtyLine {
 public:
     // Starts the port at `line`, so that a program that opens it without setting it up talks at
     // the device's own settings. Throws std::runtime_error when no pseudo-terminal can be had.
-    explicit PtyLine(const LineSettings& line);
+    explicit PtyLine(const SimulatedLine& line);
     ~PtyLine();
     PtyLine(const PtyLine&) = delete;
     PtyLine& operator=(const PtyLine&) = delete;
@@ -28,7 +28,7 @@ public:
 
     // What the program at the other end has set the port to, as far as a pseudo-terminal carries
     // it (see pty_termios.h).
-    LineSettings lineSettings() const;
+    SimulatedLine lineSettings() const;
 
     // Everything that has arrived; empty when nothing has.
     QByteArray readAvailable();

@@ -30,10 +30,10 @@ tcflag_t rateFlag(int baudRate) {
 
 } // namespace
 
-LineSettings read(int descriptor) {
+SimulatedLine read(int descriptor) {
     termios2 tio{};
     ::ioctl(descriptor, TCGETS2, &tio);
-    LineSettings line;
+    SimulatedLine line;
     // A program that sets the line with the older call (socat, stty) leaves only the Bnnn flag
     // right; the number is right only beside BOTHER.
     line.baudRate = int(tio.c_ospeed);
@@ -50,7 +50,7 @@ LineSettings read(int descriptor) {
     return line;
 }
 
-void apply(int descriptor, const LineSettings& line) {
+void apply(int descriptor, const SimulatedLine& line) {
     termios2 tio{};
     ::ioctl(descriptor, TCGETS2, &tio);
     tio.c_cflag &= ~tcflag_t(CBAUD | CIBAUD | CSIZE | PARENB | PARODD | CSTOPB);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devsim/line_settings.h"
+#include "devsim/simulated_line.h"
 
 // The line settings that a pseudo-terminal's termios hold. Measured on Linux: the master end reads
 // the same termios as the slave end that a serial program opens and sets; the rate is kept
@@ -11,9 +11,9 @@ namespace pty_termios {
 
 // What the end at `descriptor` is set to. Odd parity is read from the odd-parity flag alone,
 // since the enable flag never stays set on a pseudo-terminal.
-LineSettings read(int descriptor);
+SimulatedLine read(int descriptor);
 
 // Sets the end at `descriptor` to `line`, as far as a pseudo-terminal carries it.
-void apply(int descriptor, const LineSettings& line);
+void apply(int descriptor, const SimulatedLine& line);
 
 } // namespace pty_termios

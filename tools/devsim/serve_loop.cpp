@@ -72,8 +72,8 @@ private:
         const QByteArray bytes = line_.readAvailable();
         if (bytes.isEmpty())
             return;
-        LineSettings heard = line_.lineSettings();
-        const LineSettings& own = device_.model().lineSettings();
+        SimulatedLine heard = line_.lineSettings();
+        const SimulatedLine& own = device_.model().lineSettings();
         // A rate of 0 is no rate: a program that passes bytes on as they are (socat's "rawer")
         // leaves it so, and a pseudo-terminal carries them all the same.
         if (heard.baudRate == 0)

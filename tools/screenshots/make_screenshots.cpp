@@ -2,8 +2,8 @@
 // scripts/screenshots arranges), reads every page's values from the device, and saves one
 // picture per page.
 #include "batch/batch_job.h"
-#include "batch_page/batch_page.h"
-#include "main_window/main_window.h"
+#include "window/main_window.h"
+#include "window/pages/batch/batch_page.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,0 +1,23 @@
+#include "window/views/link_statistics_label.h"
+
+#include "link/link_statistics.h"
+
+#include <QAction>
+
+LinkStatisticsLabel::LinkStatisticsLabel(LinkStatistics& statistics, QWidget* parent)
+    : QLabel(parent), statistics_(statistics) {
+    setObjectName(QStringLiteral("linkStatistics"));
+    setToolTip(QStringLiteral("Requests sent, good replies, reply time-outs, replies with a bad "
+                              "CRC, exception replies, and the last and average round trip"));
+    auto* reset = new QAction(QStringLiteral("Reset counters"), this);
+    reset->setObjectName(QStringLiteral("resetCounters"));
+    connect(reset, &QAction::triggered, &statistics_, &LinkStatistics::reset);
+    addAction(reset);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(&statistics_, &LinkStatistics::changed, this, &LinkStatisticsLabel::refresh);
+    refresh();
+}
+
+void LinkStatisticsLabel::refresh() {
+    setText(statisticsText(statistics_.counts()));
+}

@@ -1,0 +1,122 @@
+#include "window/pages/widgets/whole_lines_log.h"
+#include "window_driver.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QSplitter>
+#include <QTest>
+#include <QTextBlock>
+#include <cmath>
+
+namespace {
+
+// A 1366x768 laptop screen less a taskbar, and the title bar the window manager adds.
+constexpr int kScreenHeight = 700;
+constexpr int kTitleBar = 32;
+
+} // namespace
+
+class WindowLayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void fitsALaptopScreen_data();
+    void fitsALaptopScreen();
+    void splitterSharesTheHeight();
+    void logShowsWholeLines_data();
+    void logShowsWholeLines();
+
+private:
+    QSplitter* splitter() { return driver_->get<QSplitter>(QStringLiteral("pagesAndLog")); }
+    // Drags the border between the pages and the log by `dy` pixels, as the user would.
+    void dragBorder(int dy);
+
+    ComEnvironment* environment_ = nullptr;
+    WindowDriver* driver_ = nullptr;
+};
+
+void WindowLayoutTest::initTestCase() {
+    environment_ = new ComEnvironment({{1, QStringLiteral("/dev/null")}});
+    driver_ = new WindowDriver;
+    driver_->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&driver_->window));
+}
+
+void WindowLayoutTest::cleanupTestCase() {
+    delete driver_;
+    delete environment_;
+}
+
+void WindowLayoutTest::fitsALaptopScreen_data() {
+    QTest::addColumn<bool>("minimum");
+    QTest::newRow("default size") << false;
+    QTest::newRow("minimum size") << true;
+}
+
+void WindowLayoutTest::fitsALaptopScreen() {
+    QFETCH(bool, minimum);
+    MainWindow& window = driver_->window;
+    const QSize size = minimum ? window.minimumSizeHint() : window.sizeHint();
+    QVERIFY2(
+        size.height() + kTitleBar <= kScreenHeight,
+        qPrintable(QStringLiteral("%1 px high with its title bar").arg(size.height() + kTitleBar)));
+    QVERIFY(size.width() <= 1366);
+}
+
+void WindowLayoutTest::dragBorder(int dy) {
+    QSplitterHandle* handle = splitter()->handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(0, dy)),
+                     handle->mapToGlobal(QPointF(grip + QPoint(0, dy))), Qt::LeftButton,
+                     Qt::LeftButton, {});
+    QCoreApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(0, dy));
+    QCoreApplication::processEvents();
+}
+
+void WindowLayoutTest::splitterSharesTheHeight() {
+    MainWindow& window = driver_->window;
+    window.resize(window.sizeHint());
+    QCoreApplication::processEvents();
+    QCOMPARE(splitter()->widget(0), driver_->get<QWidget>(QStringLiteral("SSTab1")));
+    QVERIFY(splitter()->widget(1)->isAncestorOf(driver_->get<QWidget>(QStringLiteral("Text1"))));
+
+    // Taller, the window gives the log the height; the border then moves it to the pages.
+    window.resize(window.width(), 900);
+    QCoreApplication::processEvents();
+    const int logBefore = splitter()->sizes()[1];
+    QVERIFY(logBefore > 200);
+    dragBorder(100);
+    QCOMPARE(splitter()->sizes()[1], logBefore - 100);
+    dragBorder(-40);
+    QCOMPARE(splitter()->sizes()[1], logBefore - 60);
+    window.resize(window.sizeHint());
+}
+
+void WindowLayoutTest::logShowsWholeLines_data() {
+    QTest::addColumn<int>("windowHeight");
+    for (int height : {663, 700, 717, 750, 801, 900})
+        QTest::newRow(qPrintable(QString::number(height))) << height;
+}
+
+void WindowLayoutTest::logShowsWholeLines() {
+    QFETCH(int, windowHeight);
+    auto* log = driver_->get<WholeLinesLog>(QStringLiteral("Text1"));
+    log->setPlainText(QStringLiteral("line\n").repeated(50));
+    driver_->window.resize(driver_->window.width(), windowHeight);
+    QCoreApplication::processEvents();
+    const qreal line = log->document()
+                           ->documentLayout()
+                           ->blockBoundingRect(log->document()->firstBlock())
+                           .height();
+    const qreal text = log->viewport()->height() - log->document()->documentMargin();
+    const qreal wholeLines = std::floor(text / line);
+    QVERIFY(wholeLines >= 3);
+    // What is below the last whole line is less than a pixel: no part of a line shows there.
+    QVERIFY2(text - wholeLines * line < 1.0,
+             qPrintable(QStringLiteral("%1 px of text for lines of %2 px").arg(text).arg(line)));
+}
+
+QTEST_MAIN(WindowLayoutTest)
+#include "tst_window_layout.moc"
