@@ -61,6 +61,11 @@ int finished(ExitStatus status) {
 int main(int argc, char* argv[]) {
     keys_in_memory::keepOutOfCoreDumps();
     console::reportLostOutputAsErrors();
+    // One request waits on the line at a time, and each answer is a turn of the event loop: the
+    // plain Unix event dispatcher takes a turn in less time than glib's, which only a window
+    // needs. QT_NO_GLIB set to an empty value keeps glib's.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     const std::unique_ptr<QCoreApplication> app =
         drawsLabels(argc, argv) ? label_application::make(argc, argv)
                                 : std::make_unique<QCoreApplication>(argc, argv);

@@ -40,8 +40,11 @@ void SerialTransport::close() {
 
 bool SerialTransport::write(const QByteArray& bytes) {
     const qint64 written = serial_.write(bytes);
-    if (written == bytes.size())
+    if (written == bytes.size()) {
+        // Out now rather than on the event loop's next turn: the reply's wait starts sooner.
+        serial_.flush();
         return true;
+    }
     error_ = written < 0
                  ? serial_.errorString()
                  : QStringLiteral("the port took %1 of %2 bytes").arg(written).arg(bytes.size());
