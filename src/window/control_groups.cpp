@@ -1,6 +1,6 @@
 #include "window/control_groups.h"
 
-#include "window/controls.h"
+#include "window/pages/controls.h"
 
 namespace {
 

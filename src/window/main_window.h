@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/controls.h"
+#include "window/pages/controls.h"
 #include "window/pages/io_panel/automatic_test.h"
 
 #include <QMainWindow>

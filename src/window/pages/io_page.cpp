@@ -1,4 +1,4 @@
-#include "window/controls.h"
+#include "window/pages/controls.h"
 #include "window/pages/io_chart/analog_chart.h"
 #include "window/pages/pages.h"
 #include "window/pages/widget_factory.h"

@@ -1,4 +1,4 @@
-#include "window/controls.h"
+#include "window/pages/controls.h"
 #include "window/pages/pages.h"
 #include "window/pages/widget_factory.h"
 #include "window/pages/widgets/whole_lines_log.h"
