@@ -1,5 +1,6 @@
 #include "link/link_statistics.h"
 
+#include <QStringList>
 #include <utility>
 
 LinkStatistics::LinkStatistics(DeviceSession& session, QObject* parent) : QObject(parent) {
@@ -71,4 +72,18 @@ QString statisticsText(const LinkStatistics::Counts& c) {
         .arg(c.badCrc)
         .arg(c.exceptions)
         .arg(roundTrip);
+}
+
+QString compactStatisticsText(const LinkStatistics::Counts& c) {
+    QStringList parts{QStringLiteral("%1 sent").arg(c.sent),
+                      QStringLiteral("%1 ok").arg(c.replies)};
+    if (c.noReply > 0)
+        parts << QStringLiteral("%1 no reply").arg(c.noReply);
+    if (c.badCrc > 0)
+        parts << QStringLiteral("%1 bad CRC").arg(c.badCrc);
+    if (c.exceptions > 0)
+        parts << QStringLiteral("%1 exc.").arg(c.exceptions);
+    if (c.timed > 0)
+        parts << QStringLiteral("%1 ms").arg(c.lastRoundTripMs, 0, 'f', 1);
+    return parts.join(QStringLiteral(", "));
 }

@@ -41,6 +41,10 @@ private:
     quint64 ticketOnLine_ = 0;
 };
 
-// One line for the status bar: "Sent 12  Replies 9  No reply 1  Bad CRC 1  Exceptions 1  Round
+// Every counter in one line: "Sent 12  Replies 9  No reply 1  Bad CRC 1  Exceptions 1  Round
 // trip 4.2 ms (average 3.9 ms)".
 QString statisticsText(const LinkStatistics::Counts& counts);
+
+// The same, short enough to leave the status bar's messages their room: the troubles only when
+// there were any, "12 sent, 9 ok, 1 no reply, 1 bad CRC, 1 exc., 4.2 ms".
+QString compactStatisticsText(const LinkStatistics::Counts& counts);

@@ -2,6 +2,10 @@
 
 #include "window/pages/controls.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
 namespace {
 
 // Rows "Command1" to "Command4", in the order the table is sent and received.
@@ -211,4 +215,15 @@ IoReplyControls ioReplyControls(const Controls& ui) {
     for (std::size_t i = 0; i < channels.size(); ++i)
         c.analogBoxes[i] = channels[i].box;
     return c;
+}
+
+QList<QWidget*> deviceValueBoxes(const Controls& ui) {
+    QList<QWidget*> boxes{ui.Text54,  ui.Text3,   ui.Combo10_2, ui.Combo12, ui.Check1,
+                          ui.Check2,  ui.Text6,   ui.Check3,    ui.Text2,   ui.Combo11,
+                          ui.Combo13, ui.Combo14, ui.Combo15};
+    for (QLineEdit* box : credentialBoxes(ui))
+        boxes.append(box);
+    for (const BridgeRowControls& row : bridgeRows(ui))
+        boxes << row.enable << row.deviceId << row.function << row.address << row.lengthOrData;
+    return boxes;
 }

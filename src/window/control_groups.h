@@ -17,6 +17,8 @@
 #include "window/views/io_reply_view.h"
 #include "window/views/receive_handler.h"
 
+#include <QList>
+
 struct Controls;
 
 // Each subsystem's share of the window's controls, picked out of the whole set by form name. This
@@ -37,3 +39,5 @@ AutomaticTestControls automaticTestControls(const Controls& ui);
 AnalogSequenceControls analogSequenceControls(const Controls& ui);
 ConfigReplyControls configReplyControls(const Controls& ui);
 IoReplyControls ioReplyControls(const Controls& ui);
+// The boxes that show what a device holds, as read from it.
+QList<QWidget*> deviceValueBoxes(const Controls& ui);

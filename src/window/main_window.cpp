@@ -26,12 +26,16 @@
 #include "window/pages/io_panel/digital_io.h"
 #include "window/pages/pages.h"
 #include "window/pages/scan/scan_page.h"
+#include "window/pages/scrolled_page.h"
 #include "window/views/config_reply_view.h"
 #include "window/views/io_reply_view.h"
 #include "window/views/link_statistics_label.h"
 #include "window/views/receive_handler.h"
+#include "window/views/recording_indicator.h"
 #include "window/views/session_status.h"
+#include "window/views/status_overflow.h"
 #include "window/views/traffic_log.h"
+#include "window/views/unread_boxes.h"
 #include "window/views/working_fields.h"
 #include "window/window_icon.h"
 
@@ -39,6 +43,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -112,7 +117,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::addScanPage() {
     scanPage_ = new ScanPage(*log_, ui_.statusBar);
-    ui_.SSTab1->addTab(scanPage_, QStringLiteral("Scan"));
+    ui_.SSTab1->addTab(scrolledPage(scanPage_), QStringLiteral("Scan"));
     scanPage_->setPortSource([this] { return connection_->chosenPortName(); });
     // The scan opens the port itself, with each line setting in turn.
     connect(scanPage_, &ScanPage::scanStarting, this, [this] { closeConnectionForPage(); });
@@ -121,7 +126,7 @@ void MainWindow::addScanPage() {
 
 void MainWindow::addBatchPage() {
     batchPage_ = new BatchPage(*log_, ui_.statusBar);
-    ui_.SSTab1->addTab(batchPage_, QStringLiteral("Batch"));
+    ui_.SSTab1->addTab(scrolledPage(batchPage_), QStringLiteral("Batch"));
     batchPage_->setLineSource([this] {
         return BatchLine{connection_->chosenPortName(), connection_->settingsText(),
                          ui_.Text8->text().trimmed()};
@@ -156,7 +161,9 @@ void MainWindow::addMenuAndRecorder() {
             &TrafficRecorder::recordReply);
     menu_ = new WindowMenu(*this, *log_, *recorder_);
     linkStatistics_ = new LinkStatistics(*session_, this);
+    ui_.statusBar->addPermanentWidget(new RecordingIndicator(*recorder_, *log_));
     ui_.statusBar->addPermanentWidget(new LinkStatisticsLabel(*linkStatistics_));
+    new StatusOverflow(ui_.statusBar, *log_, this);
 }
 
 void MainWindow::connectSubsystems() {
@@ -182,8 +189,20 @@ void MainWindow::connectSubsystems() {
         analogSequences_->stop();
     });
 
-    // Once the device confirms new settings, the window follows them.
+    // Once the device confirms new settings, the window follows them: the same device.
+    connect(serialSettings_, &SerialSettings::confirmed, this, [this] { deviceMoving_ = true; });
     connect(serialSettings_, &SerialSettings::confirmed, connection_, &Connection::reconnectWith);
+
+    // What the boxes show was read from the device connected, or is marked as not.
+    unreadBoxes_ = new UnreadBoxes(deviceValueBoxes(ui_), this);
+    connect(connection_, &Connection::connected, this, [this] {
+        if (std::exchange(deviceMoving_, false))
+            unreadBoxes_->deviceMovedTo(deviceNow());
+        else
+            unreadBoxes_->deviceIs(deviceNow());
+    });
+    connect(ui_.Text8, &QLineEdit::textEdited, this,
+            [this] { unreadBoxes_->deviceIs(deviceNow()); });
 
     // The analog values that the panel shows go on the chart too.
     connect(ioReplyView_, &IoReplyView::analogShown, ui_.analogChart, &AnalogChart::addValue);
@@ -191,13 +210,19 @@ void MainWindow::connectSubsystems() {
             [this](const QString& message) { ui_.statusBar->showMessage(message); });
 }
 
+QString MainWindow::deviceNow() const {
+    return ui_.MSComm1->portName() + u'|' + connection_->settingsText() + u'|' +
+           ui_.Text8->text().trimmed().toUpper();
+}
+
 void MainWindow::buildWindow() {
     auto* central = new QWidget(this);
     ui_.SSTab1 = new QTabWidget(central);
     ui_.SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    ui_.SSTab1->addTab(buildComPage(ui_), QStringLiteral("COM"));
-    ui_.SSTab1->addTab(buildTarvexPage(ui_), QStringLiteral("Tarvex"));
-    ui_.SSTab1->addTab(buildBridgePage(ui_), QStringLiteral("Modbus LoRaWan"));
+    // Every page scrolls, so that the log can take more of the height than the pages leave it.
+    ui_.SSTab1->addTab(scrolledPage(buildComPage(ui_)), QStringLiteral("COM"));
+    ui_.SSTab1->addTab(scrolledPage(buildTarvexPage(ui_)), QStringLiteral("Tarvex"));
+    ui_.SSTab1->addTab(scrolledPage(buildBridgePage(ui_)), QStringLiteral("Modbus LoRaWan"));
     ui_.SSTab1->addTab(buildIoPage(ui_), QStringLiteral("I/O"));
     ui_.SSTab1->setCurrentIndex(0);
 

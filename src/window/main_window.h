@@ -28,6 +28,7 @@ class SerialSettings;
 class SessionStatus;
 class TrafficLog;
 class TrafficRecorder;
+class UnreadBoxes;
 class Transmitter;
 class WindowMenu;
 
@@ -71,6 +72,8 @@ private:
     void addMenuAndRecorder();
     // Start-up: CRC tables, port list, default selections; sends nothing, starts no timer.
     void Form_Load();
+    // The device the window talks to: port, line settings and ID.
+    QString deviceNow() const;
 
     Controls ui_;
     std::unique_ptr<TrafficLog> log_;
@@ -100,4 +103,7 @@ private:
     TrafficRecorder* recorder_ = nullptr;
     LinkStatistics* linkStatistics_ = nullptr;
     WindowMenu* menu_ = nullptr;
+    UnreadBoxes* unreadBoxes_ = nullptr;
+    // The device confirmed new settings; the reconnection that follows is to the same device.
+    bool deviceMoving_ = false;
 };

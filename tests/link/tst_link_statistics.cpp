@@ -96,11 +96,14 @@ void LinkStatisticsTest::eachOutcomeIsCountedUnderItsName() {
     QCOMPARE(changed.size(), 10);          // as each request went out and as it ended
     QVERIFY(statisticsText(c).startsWith(
         u"Sent 5  Replies 2  No reply 1  Bad CRC 1  Exceptions 1  Round trip "));
+    // The short form names every kind of trouble there was, and no more.
+    QVERIFY(compactStatisticsText(c).startsWith(u"5 sent, 2 ok, 1 no reply, 1 bad CRC, 1 exc., "));
 
     statistics_->reset();
     QCOMPARE(
         statisticsText(statistics_->counts()),
         QStringLiteral("Sent 0  Replies 0  No reply 0  Bad CRC 0  Exceptions 0  Round trip -"));
+    QCOMPARE(compactStatisticsText(statistics_->counts()), QStringLiteral("0 sent, 0 ok"));
 }
 
 void LinkStatisticsTest::requestsThatNeverWentOutAreNotCounted() {

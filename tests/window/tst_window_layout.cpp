@@ -3,6 +3,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
 #include <cmath>
@@ -23,6 +24,8 @@ private slots:
     void fitsALaptopScreen_data();
     void fitsALaptopScreen();
     void splitterSharesTheHeight();
+    void logGrowsAtTheDefaultSize();
+    void messageTooLongForTheBarIsKeptWhole();
     void logShowsWholeLines_data();
     void logShowsWholeLines();
 
@@ -92,6 +95,43 @@ void WindowLayoutTest::splitterSharesTheHeight() {
     dragBorder(-40);
     QCOMPARE(splitter()->sizes()[1], logBefore - 60);
     window.resize(window.sizeHint());
+}
+
+void WindowLayoutTest::logGrowsAtTheDefaultSize() {
+    // The pages scroll rather than hold their height, so the log takes what the border gives.
+    MainWindow& window = driver_->window;
+    window.resize(window.sizeHint());
+    QCoreApplication::processEvents();
+    const int logBefore = splitter()->sizes()[1];
+    dragBorder(-150);
+    QCOMPARE(splitter()->sizes()[1], logBefore + 150);
+    dragBorder(150);
+    QCOMPARE(splitter()->sizes()[1], logBefore);
+}
+
+void WindowLayoutTest::messageTooLongForTheBarIsKeptWhole() {
+    MainWindow& window = driver_->window;
+    window.resize(window.sizeHint());
+    QCoreApplication::processEvents();
+    QStatusBar* bar = window.statusBar();
+    const QString shortOne = QStringLiteral("Traffic log saved");
+    const QString longOne =
+        QStringLiteral("Serial ports belong to the group dialout: run sudo usermod -aG dialout "
+                       "$USER, log out and in again, then connect; ")
+            .repeated(2);
+
+    bar->showMessage(shortOne);
+    QVERIFY(bar->toolTip().isEmpty());
+    QVERIFY(!driver_->text(QStringLiteral("Text1")).contains(shortOne));
+
+    // Cut in the bar: whole in its tooltip and once in the log, however often it is said.
+    bar->showMessage(longOne);
+    bar->showMessage(longOne);
+    QCOMPARE(bar->toolTip(), longOne);
+    QCOMPARE(driver_->text(QStringLiteral("Text1")).count(QStringLiteral(" note: ") + longOne), 1);
+
+    bar->showMessage(shortOne);
+    QVERIFY(bar->toolTip().isEmpty());
 }
 
 void WindowLayoutTest::logShowsWholeLines_data() {

@@ -64,6 +64,7 @@ void TrafficRecorder::append(const QString& line) {
         return;
     close();
     statusBar_->showMessage(QStringLiteral("Recording stopped: %1").arg(*failure));
+    emit failed(*failure);
 }
 
 void TrafficRecorder::close() {

@@ -27,8 +27,13 @@ public:
     void recordReply(const QByteArray& reply, HiddenBytes hidden,
                      const DeviceSession::Received& judged);
 
+    // The file being recorded to, or an empty text.
+    QString path() const { return isRecording() ? file_->fileName() : QString(); }
+
 signals:
     void recordingChanged(bool recording);
+    // The recording stopped because its file could not be written.
+    void failed(const QString& why);
 
 private:
     void append(const QString& line);

@@ -1,6 +1,7 @@
 #include "window/pages/controls.h"
 #include "window/pages/io_chart/analog_chart.h"
 #include "window/pages/pages.h"
+#include "window/pages/scrolled_page.h"
 #include "window/pages/widget_factory.h"
 #include "window/pages/widgets/lamp.h"
 
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace widget_factory;
@@ -269,13 +269,5 @@ QWidget* buildIoPage(Controls& ui) {
     ui.analogChart = new AnalogChart(page);
     layout->addWidget(ui.analogChart, 1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(page);
-    // As wide as the controls want: only the height scrolls.
-    scroll->setMinimumWidth(page->sizeHint().width() +
-                            scroll->verticalScrollBar()->sizeHint().width());
-    return scroll;
+    return scrolledPage(page);
 }

@@ -2,6 +2,7 @@
 
 #include "frame/hex_text.h"
 #include "window/pages/widgets/check_state.h"
+#include "window/pages/widgets/unread_mark.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,14 +10,24 @@
 
 namespace {
 
+// Each control that a reply fills is read from this device; one it leaves as it was is not.
 void setCheck(QCheckBox* box, std::optional<quint8> code) {
-    if (code)
-        setCheckStateCode(box, *code);
+    if (!code)
+        return;
+    setCheckStateCode(box, *code);
+    unread_mark::set(box, false);
 }
 
 void setListPosition(QComboBox* list, int position) {
-    if (position >= -1 && position < list->count())
-        list->setCurrentIndex(position);
+    if (position < -1 || position >= list->count())
+        return;
+    list->setCurrentIndex(position);
+    unread_mark::set(list, false);
+}
+
+void setText(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    unread_mark::set(box, false);
 }
 
 QString wordText(quint16 word) {
@@ -30,7 +41,7 @@ ConfigReplyView::ConfigReplyView(const ConfigReplyControls& controls, QObject* p
 
 void ConfigReplyView::appendCredential(const CredentialRow& row, const QString& digits) {
     QLineEdit* box = ui_.credentialBoxes[credentialIndex(row)];
-    box->setText(box->text() + digits);
+    setText(box, box->text() + digits);
 }
 
 void ConfigReplyView::showNodeParameters(const config_decoders::NodeParameters& p) {
@@ -39,13 +50,14 @@ void ConfigReplyView::showNodeParameters(const config_decoders::NodeParameters& 
     if (p.category) {
         // A category the list lacks selects its first item.
         ui_.Combo12->setCurrentIndex(std::max(0, ui_.Combo12->findData(int(*p.category))));
+        unread_mark::set(ui_.Combo12, false);
     }
     setCheck(ui_.Check1, p.otaa);
     setCheck(ui_.Check2, p.adr);
     if (p.appPort)
-        ui_.Text6->setText(QString::number(*p.appPort));
+        setText(ui_.Text6, QString::number(*p.appPort));
     setCheck(ui_.Check3, p.txConfirm);
-    ui_.Text2->setText(QString::number(p.appTxDutyCycle));
+    setText(ui_.Text2, QString::number(p.appTxDutyCycle));
 }
 
 void ConfigReplyView::showBridgeTable(const config_decoders::BridgeTable& t) {
@@ -62,12 +74,12 @@ void ConfigReplyView::showBridgeTable(const config_decoders::BridgeTable& t) {
         const config_decoders::BridgeCommand& command = t.commands[r];
         setCheck(rows[r].enable, command.enable);
         if (command.deviceId)
-            rows[r].deviceId->setText(hex_text::byteText(*command.deviceId));
+            setText(rows[r].deviceId, hex_text::byteText(*command.deviceId));
         if (command.function)
-            rows[r].function->setText(hex_text::byteText(*command.function));
+            setText(rows[r].function, hex_text::byteText(*command.function));
         if (command.address)
-            rows[r].address->setText(wordText(*command.address));
+            setText(rows[r].address, wordText(*command.address));
         if (command.lengthOrData)
-            rows[r].lengthOrData->setText(wordText(*command.lengthOrData));
+            setText(rows[r].lengthOrData, wordText(*command.lengthOrData));
     }
 }

@@ -4,6 +4,7 @@
 #include "window/pages/widgets/lamp.h"
 
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 IoReplyView::IoReplyView(const IoReplyControls& controls, QObject* parent)
@@ -13,6 +14,14 @@ void IoReplyView::showAnalog(std::size_t channel, quint16 value) {
     QLineEdit* box = ui_.analogBoxes[channel];
     box->clear();
     box->setText(io_decoders::analogText(value));
+    // The box is for display only (disabled), but a value read is no placeholder: it is drawn
+    // in the text colour, not the disabled grey.
+    QPalette palette = box->palette();
+    const QColor text = palette.color(QPalette::Active, QPalette::Text);
+    if (palette.color(QPalette::Disabled, QPalette::Text) != text) {
+        palette.setColor(QPalette::Disabled, QPalette::Text, text);
+        box->setPalette(palette);
+    }
     emit analogShown(channel, io_decoders::analogValue(value));
 }
 

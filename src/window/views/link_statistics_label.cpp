@@ -7,8 +7,6 @@
 LinkStatisticsLabel::LinkStatisticsLabel(LinkStatistics& statistics, QWidget* parent)
     : QLabel(parent), statistics_(statistics) {
     setObjectName(QStringLiteral("linkStatistics"));
-    setToolTip(QStringLiteral("Requests sent, good replies, reply time-outs, replies with a bad "
-                              "CRC, exception replies, and the last and average round trip"));
     auto* reset = new QAction(QStringLiteral("Reset counters"), this);
     reset->setObjectName(QStringLiteral("resetCounters"));
     connect(reset, &QAction::triggered, &statistics_, &LinkStatistics::reset);
@@ -19,5 +17,11 @@ LinkStatisticsLabel::LinkStatisticsLabel(LinkStatistics& statistics, QWidget* pa
 }
 
 void LinkStatisticsLabel::refresh() {
-    setText(statisticsText(statistics_.counts()));
+    // Short in the bar, so that the messages beside it have their room; whole in the tooltip.
+    setText(compactStatisticsText(statistics_.counts()));
+    setToolTip(
+        statisticsText(statistics_.counts()) +
+        QStringLiteral("\n(requests sent, good replies, reply time-outs, replies with a bad "
+                       "CRC, exception replies, the last and average round trip; right-click "
+                       "to reset)"));
 }

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -164,7 +165,9 @@ void TrafficRecorderTest::fileThatCannotBeWrittenStopsTheRecording() {
     QFETCH(QString, path);
     QFETCH(bool, opens);
     QFETCH(QString, report);
+    auto* indicator = driver_->get<QLabel>(QStringLiteral("recordingIndicator"));
     QCOMPARE(recorder_->start(path), opens);
+    QCOMPARE(!indicator->isHidden() && indicator->text() == u"Recording", opens);
     if (opens)
         driver_->click(QStringLiteral("Command56")); // its line is the first that fails
     QVERIFY2(driver_->status().startsWith(report), qPrintable(driver_->status()));
@@ -176,6 +179,14 @@ void TrafficRecorderTest::fileThatCannotBeWrittenStopsTheRecording() {
     QVERIFY(driver_->waitForReceivedLines(1));
     QCOMPARE(driver_->text(QStringLiteral("Text3")), QStringLiteral("0"));
     QVERIFY(driver_->portOpen());
+    // A stopped recording stays said after the next reply took the status bar.
+    if (opens) {
+        QVERIFY(!indicator->isHidden());
+        QCOMPARE(indicator->text(), QStringLiteral("Recording stopped"));
+        QVERIFY(indicator->toolTip().startsWith(report));
+        QVERIFY(
+            driver_->text(QStringLiteral("Text1")).contains(QStringLiteral(" note: ") + report));
+    }
 }
 
 QTEST_MAIN(TrafficRecorderTest)

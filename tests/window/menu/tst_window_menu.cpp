@@ -132,17 +132,20 @@ void WindowMenuTest::linkStatisticsFollowTheTrafficUntilReset() {
     QVERIFY(driver_->waitForReceivedLines(1));
     driver_->click(QStringLiteral("Command54"));
     QVERIFY(driver_->waitForReceivedLines(2));
-    QVERIFY2(label->text().startsWith(
-                 u"Sent 2  Replies 2  No reply 0  Bad CRC 0  Exceptions 0  Round trip "),
+    // Short in the bar, whole in the tooltip.
+    QVERIFY2(label->text().startsWith(u"2 sent, 2 ok, ") && label->text().endsWith(u" ms"),
              qPrintable(label->text()));
+    QVERIFY2(label->toolTip().startsWith(
+                 u"Sent 2  Replies 2  No reply 0  Bad CRC 0  Exceptions 0  Round trip "),
+             qPrintable(label->toolTip()));
     QCOMPARE(label->contextMenuPolicy(), Qt::ActionsContextMenu);
     const QList<QAction*> menu = label->actions();
     QCOMPARE(menu.size(), 1);
     QCOMPARE(menu.first()->text(), QStringLiteral("Reset counters"));
     menu.first()->trigger();
-    QCOMPARE(
-        label->text(),
-        QStringLiteral("Sent 0  Replies 0  No reply 0  Bad CRC 0  Exceptions 0  Round trip -"));
+    QCOMPARE(label->text(), QStringLiteral("0 sent, 0 ok"));
+    QVERIFY(label->toolTip().startsWith(
+        u"Sent 0  Replies 0  No reply 0  Bad CRC 0  Exceptions 0  Round trip -"));
 }
 
 QTEST_MAIN(WindowMenuTest)

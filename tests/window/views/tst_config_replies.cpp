@@ -1,7 +1,9 @@
 #include "connected_window.h"
 #include "fake_node.h"
 #include "modbus_bytes.h"
+#include "window/pages/widgets/unread_mark.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <memory>
 
@@ -32,6 +34,7 @@ private slots:
     void exceptionReplyIsLoggedAndDoesNotSpoilTheNext();
     void spoiltOrForeignRepliesAreLoggedButNotDecoded_data();
     void spoiltOrForeignRepliesAreLoggedButNotDecoded();
+    void boxesNotReadFromThisDeviceAreMarked();
 };
 
 void ConfigRepliesTest::replyDecoding_data() {
@@ -126,6 +129,9 @@ void ConfigRepliesTest::replyDecoding() {
     QFETCH(QString, button);
     QFETCH(QByteArray, reply);
     QFETCH(QStringList, expected);
+    QStringList before;
+    for (const QString& shown : expected)
+        before << driver_->shown(shown.section(u'=', 0, 0));
     driver_->click(button);
     QCOMPARE(peer_->read(8).size(), 8);
     peer_->write(reply);
@@ -134,6 +140,12 @@ void ConfigRepliesTest::replyDecoding() {
              QString::fromLatin1(reply.toHex().toUpper()));
     const QStringList wrong = driver_->mismatches(expected);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; ")));
+    // What the reply changed is now this device's value.
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const QString name = expected[i].section(u'=', 0, 0);
+        if (driver_->shown(name) != before[i])
+            QVERIFY2(!unread_mark::isSet(driver_->get<QWidget>(name)), qPrintable(name));
+    }
 }
 
 void ConfigRepliesTest::exceptionReplyIsLoggedAndDoesNotSpoilTheNext() {
@@ -180,6 +192,49 @@ void ConfigRepliesTest::spoiltOrForeignRepliesAreLoggedButNotDecoded() {
     QCOMPARE(driver_->text(QStringLiteral("Text54")), QStringLiteral("before"));
     QCOMPARE(driver_->text(QStringLiteral("Text23")), QStringLiteral("00000"));
     QVERIFY2(driver_->status().contains(said), qPrintable(driver_->status()));
+}
+
+void ConfigRepliesTest::boxesNotReadFromThisDeviceAreMarked() {
+    auto* model = driver_->get<QLineEdit>(QStringLiteral("Text54"));
+    auto* appKey = driver_->get<QLineEdit>(QStringLiteral("Text26"));
+    const QString defaultKey = appKey->text();
+    auto readModel = [this] {
+        driver_->click(QStringLiteral("Command54"));
+        peer_->read(8);
+        peer_->write(withCrc("0103020a00"));
+    };
+
+    // The built-in defaults are not this device's.
+    for (QLineEdit* box : {model, appKey}) {
+        QVERIFY(unread_mark::isSet(box));
+        QCOMPARE(box->toolTip(), QStringLiteral("not read from this device"));
+    }
+    readModel();
+    QTRY_VERIFY(!unread_mark::isSet(model));
+    QVERIFY(model->toolTip() != u"not read from this device");
+    QVERIFY(unread_mark::isSet(appKey)); // not read yet
+    QCOMPARE(appKey->text(), defaultKey);
+
+    // The same device again after a disconnect: still its value.
+    driver_->click(QStringLiteral("Command1"));
+    driver_->click(QStringLiteral("Command1"));
+    QVERIFY(driver_->portOpen());
+    QVERIFY(!unread_mark::isSet(model));
+
+    // Another device on the line: the last one's value stays shown, marked.
+    QTest::keyClicks(driver_->get<QLineEdit>(QStringLiteral("Text8")), QStringLiteral("7"));
+    QVERIFY(unread_mark::isSet(model));
+    QCOMPARE(model->text(), QStringLiteral("ESP32-Brelin_8DI_8DO_8AI_300V"));
+    driver_->setText(QStringLiteral("Text8"), QStringLiteral("01"));
+    readModel();
+    QTRY_VERIFY(!unread_mark::isSet(model));
+
+    // Connected again with another ID: marked again.
+    driver_->click(QStringLiteral("Command1"));
+    driver_->setText(QStringLiteral("Text8"), QStringLiteral("02"));
+    driver_->click(QStringLiteral("Command1"));
+    QVERIFY(driver_->portOpen());
+    QVERIFY(unread_mark::isSet(model));
 }
 
 QTEST_MAIN(ConfigRepliesTest)

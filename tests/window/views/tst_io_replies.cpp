@@ -5,6 +5,8 @@
 #include "window/pages/composer.h"
 #include "window/pages/widgets/lamp.h"
 
+#include <QLineEdit>
+#include <QPalette>
 #include <QTest>
 #include <memory>
 
@@ -16,6 +18,7 @@ private slots:
     void replyDecoding();
     void analogTextFollowsTheLocale();
     void readDoOverridesTheToggledCaptions();
+    void readValueIsDrawnInTheTextColour();
 };
 
 void IoRepliesTest::replyDecoding_data() {
@@ -125,6 +128,23 @@ void IoRepliesTest::readDoOverridesTheToggledCaptions() {
     QCOMPARE(driver_->caption(QStringLiteral("Command22")), QStringLiteral("DO_1 OFF"));
     QCOMPARE(driver_->get<Lamp>(QStringLiteral("Shape5"))->fillColor(), kLampBlack);
     QCOMPARE(driver_->get<Lamp>(QStringLiteral("Shape6"))->fillColor(), kLampRed);
+}
+
+void IoRepliesTest::readValueIsDrawnInTheTextColour() {
+    // The analog boxes are for display only; the placeholder is greyed, a value read is not.
+    auto drawnAsRead = [this](const char* name) {
+        const QPalette palette = driver_->get<QLineEdit>(QLatin1String(name))->palette();
+        return palette.color(QPalette::Disabled, QPalette::Text) ==
+               palette.color(QPalette::Active, QPalette::Text);
+    };
+    QVERIFY(!drawnAsRead("Text15"));
+    driver_->click(QStringLiteral("Command11")); // V_0
+    QCOMPARE(peer_->read(8).size(), 8);
+    peer_->write(withCrc("01030205dc"));
+    QVERIFY(driver_->waitForReceivedLines(1));
+    QCOMPARE(driver_->text(QStringLiteral("Text15")), QStringLiteral("1.5"));
+    QVERIFY(drawnAsRead("Text15"));
+    QVERIFY(!drawnAsRead("Text16")); // V_1, not read
 }
 
 QTEST_MAIN(IoRepliesTest)

@@ -5,11 +5,20 @@
 #include "device/device_requests.h"
 #include "frame/hex_text.h"
 #include "window/connection/transmitter.h"
-#include "window/views/io_reply_view.h"
+#include "window/pages/widgets/unread_mark.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+
+namespace {
+
+void showRead(QLineEdit* box, const QString& text) {
+    box->setText(text);
+    unread_mark::set(box, false);
+}
+
+} // namespace
 
 IdentityPanel::IdentityPanel(const IdentityPanelControls& controls, Transmitter& tx,
                              QObject* parent)
@@ -25,7 +34,7 @@ void IdentityPanel::Command54_Click() {
         return;
     const auto show = [this](const Exchange& exchange) {
         if (const auto version = answeredRegister(exchange))
-            ui_.Text54->setText(config_decoders::modelName(*version));
+            showRead(ui_.Text54, config_decoders::modelName(*version));
     };
     tx_.send(device_requests::read(*id, config_blocks::kVersionRegister), show, show);
 }
@@ -36,7 +45,7 @@ void IdentityPanel::Command56_Click() {
         return;
     const auto show = [this](const Exchange& exchange) {
         if (const auto status = answeredRegister(exchange))
-            ui_.Text3->setText(config_decoders::statusText(*status));
+            showRead(ui_.Text3, config_decoders::statusText(*status));
     };
     tx_.send(device_requests::read(*id, config_blocks::kStatusRegister), show, show);
 }

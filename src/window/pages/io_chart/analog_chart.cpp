@@ -8,6 +8,8 @@
 #include <QDateTimeAxis>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -20,6 +22,12 @@ namespace {
 constexpr int kFitMs = 200;
 // The shortest time span shown, so that the first few values do not fill the width.
 constexpr qint64 kMinSpanMs = 10'000;
+constexpr qreal kPointSize = 5;
+
+// One colour per channel, V_0..V_7 then I_0..I_7, each told apart from the others.
+constexpr std::array<QRgb, AnalogHistory::kChannels> kChannelColours = {
+    0x1f77b4, 0xff7f0e, 0x2ca02c, 0xd62728, 0x9467bd, 0x8c564b, 0xe377c2, 0x7f7f7f,
+    0xbcbd22, 0x17becf, 0x393b79, 0xffbb78, 0x98df8a, 0xff9896, 0xc5b0d5, 0x637939};
 
 } // namespace
 
@@ -27,7 +35,8 @@ AnalogChart::AnalogChart(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("analogChart"));
     chart_ = new QChart;
     chart_->setTitle(QStringLiteral("Analog inputs, last 10 minutes"));
-    chart_->legend()->setAlignment(Qt::AlignRight);
+    // Below the plot, where sixteen entries have the width to wrap.
+    chart_->legend()->setAlignment(Qt::AlignBottom);
     timeAxis_ = new QDateTimeAxis(chart_);
     timeAxis_->setFormat(QStringLiteral("HH:mm:ss"));
     timeAxis_->setTickCount(6);
@@ -65,37 +74,76 @@ AnalogChart::AnalogChart(QWidget* parent) : QWidget(parent) {
     layout->addLayout(buttons);
 }
 
-QLineSeries* AnalogChart::seriesFor(std::size_t channel) {
-    if (!series_[channel]) {
-        auto* series = new QLineSeries(chart_);
-        series->setName(QLatin1String(kAnalogChannels[channel].name));
-        chart_->addSeries(series);
-        series->attachAxis(timeAxis_);
-        series->attachAxis(valueAxis_);
-        series_[channel] = series;
-    }
-    return series_[channel];
+QLineSeries* AnalogChart::pieceFor(std::size_t channel, bool breaks) {
+    std::vector<QLineSeries*>& pieces = pieces_[channel];
+    if (!pieces.empty() && !breaks)
+        return pieces.back();
+    auto* piece = new QLineSeries(chart_);
+    piece->setName(QLatin1String(kAnalogChannels[channel].name));
+    piece->setColor(QColor::fromRgb(kChannelColours[channel]));
+    piece->setPointsVisible(true);
+    piece->setMarkerSize(kPointSize);
+    chart_->addSeries(piece);
+    piece->attachAxis(timeAxis_);
+    piece->attachAxis(valueAxis_);
+    chart_->legend()->markers(piece).constFirst()->setVisible(pieces.empty());
+    pieces.push_back(piece);
+    return piece;
 }
 
 void AnalogChart::addValue(std::size_t channel, double value) {
+    addValueAt(channel, QDateTime::currentMSecsSinceEpoch(), value);
+}
+
+void AnalogChart::addValueAt(std::size_t channel, qint64 msecs, double value) {
     if (channel >= AnalogHistory::kChannels)
         return;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const qsizetype dropped = history_.append(channel, now, value);
+    const qsizetype dropped = history_.append(channel, msecs, value);
     if (!isVisible() || paused_)
         return;
-    QLineSeries* series = seriesFor(channel);
-    series->append(QPointF(double(now), value));
-    if (dropped > 0 && series->count() > history_.points(channel).size())
-        series->removePoints(0, int(series->count() - history_.points(channel).size()));
+    pieceFor(channel, breaksBeforeLast(history_.points(channel)))
+        ->append(QPointF(double(msecs), value));
+    dropOldest(channel, dropped);
     if (!fitLater_.isActive())
         fitLater_.start();
 }
 
+void AnalogChart::dropOldest(std::size_t channel, qsizetype count) {
+    std::vector<QLineSeries*>& pieces = pieces_[channel];
+    while (count > 0 && !pieces.empty()) {
+        QLineSeries* first = pieces.front();
+        if (first->count() > count) {
+            first->removePoints(0, int(count));
+            return;
+        }
+        count -= first->count();
+        chart_->removeSeries(first);
+        delete first;
+        pieces.erase(pieces.begin());
+        if (!pieces.empty())
+            chart_->legend()->markers(pieces.front()).constFirst()->setVisible(true);
+    }
+}
+
+void AnalogChart::removePieces(std::size_t channel) {
+    for (QLineSeries* piece : pieces_[channel]) {
+        chart_->removeSeries(piece);
+        delete piece;
+    }
+    pieces_[channel].clear();
+}
+
 void AnalogChart::catchUp() {
     for (std::size_t channel = 0; channel < AnalogHistory::kChannels; ++channel) {
-        if (!history_.points(channel).isEmpty())
-            seriesFor(channel)->replace(history_.points(channel));
+        const QList<QPointF>& points = history_.points(channel);
+        removePieces(channel);
+        if (points.isEmpty())
+            continue; // never read: no line, no legend entry
+        const QList<qsizetype> starts = lineStarts(points);
+        for (qsizetype s = 0; s < starts.size(); ++s) {
+            const qsizetype end = s + 1 < starts.size() ? starts[s + 1] : points.size();
+            pieceFor(channel, true)->replace(points.mid(starts[s], end - starts[s]));
+        }
     }
     fitAxes();
 }
@@ -105,14 +153,14 @@ void AnalogChart::fitAxes() {
     qint64 last = std::numeric_limits<qint64>::min();
     double low = std::numeric_limits<double>::max();
     double high = std::numeric_limits<double>::lowest();
-    for (const QLineSeries* series : series_) {
-        if (!series)
-            continue;
-        for (const QPointF& point : series->points()) {
-            first = std::min(first, qint64(point.x()));
-            last = std::max(last, qint64(point.x()));
-            low = std::min(low, point.y());
-            high = std::max(high, point.y());
+    for (const std::vector<QLineSeries*>& pieces : pieces_) {
+        for (const QLineSeries* piece : pieces) {
+            for (const QPointF& point : piece->points()) {
+                first = std::min(first, qint64(point.x()));
+                last = std::max(last, qint64(point.x()));
+                low = std::min(low, point.y());
+                high = std::max(high, point.y());
+            }
         }
     }
     if (first > last)

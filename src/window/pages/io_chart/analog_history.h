@@ -23,3 +23,11 @@ public:
 private:
     std::array<QList<QPointF>, kChannels> points_;
 };
+
+// Where the line through `points` breaks: before each point that came more than three times the
+// interval before it after its predecessor, as when a cyclic read stopped and started again.
+// Returns the positions where pieces start, 0 first.
+QList<qsizetype> lineStarts(const QList<QPointF>& points);
+
+// Whether the line breaks before the last of `points`.
+bool breaksBeforeLast(const QList<QPointF>& points);

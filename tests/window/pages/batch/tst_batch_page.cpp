@@ -125,7 +125,8 @@ void BatchPageTest::followsOtherBenches() {
     const QString sheet = writeSheet(dir, kSheet);
     BatchPage& page = driver.window.batchPage();
     driver.window.show();
-    driver.get<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentWidget(&page);
+    auto* tabs = driver.get<QTabWidget>(QStringLiteral("SSTab1"));
+    tabs->setCurrentIndex(tabs->count() - 1); // the Batch page, last
     QVERIFY(page.openSheet(sheet));
     auto* table = driver.get<QTableWidget>(QStringLiteral("batchTable"));
     auto* progress = driver.get<QProgressBar>(QStringLiteral("batchProgress"));

@@ -3,6 +3,7 @@
 #include "link/comm_port.h"
 #include "modbus_bytes.h"
 #include "window/connection/transmitter.h"
+#include "window/pages/widgets/unread_mark.h"
 
 #include <QTest>
 #include <memory>
@@ -194,6 +195,9 @@ void ConfigRequestsTest::settingsEchoReconnectsWithTheNewSettings() {
     driver_->setText(QStringLiteral("Text14"), QStringLiteral("2"));
     driver_->get<QComboBox>(QStringLiteral("Combo1"))->setCurrentText(QStringLiteral("9600"));
     FakeNode node(*peer_);
+    driver_->click(QStringLiteral("Command54")); // the model, read from this device
+    node.serveOne();
+    QTRY_VERIFY(!unread_mark::isSet(driver_->get<QWidget>(QStringLiteral("Text54"))));
     driver_->click(button);
     node.serveOne(); // echoes the write
     // Closed and opened once: the history is the one Connected line.
@@ -205,6 +209,9 @@ void ConfigRequestsTest::settingsEchoReconnectsWithTheNewSettings() {
     QCOMPARE(driver_->text(QStringLiteral("Text8")), deviceId);
     QCOMPARE(driver_->window.controls().MSComm1->settings(), settings);
     QVERIFY2(driver_->status().contains(u"reconnected"), qPrintable(driver_->status()));
+
+    // The same device at its new settings: what was read from it stays its own.
+    QVERIFY(!unread_mark::isSet(driver_->get<QWidget>(QStringLiteral("Text54"))));
 
     // The new line works, with the new device ID.
     driver_->click(QStringLiteral("Command54"));

@@ -6,8 +6,12 @@
 #include "window/pages/io_panel/io_channels.h"
 
 #include <QChartView>
+#include <QDateTime>
 #include <QImage>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +44,9 @@ private slots:
     void autoReadTicksDrawOneLinePerChannelRead();
     void hiddenOrPausedChartCatchesUpWhenShown();
     void savesAPicture();
+    void lineBreaksAtAGap_data();
+    void lineBreaksAtAGap();
+    void everyChannelHasItsColourAndLegendEntry();
 
 private:
     // Sends `ticks` reads of the AI auto read to the simulated device and waits for each answer.
@@ -160,6 +167,77 @@ void AnalogChartTest::savesAPicture() {
     QVERIFY(!picture.isNull());
     QVERIFY(picture.width() >= chart.width() / 2 && picture.height() >= 200);
     QVERIFY(!chart.savePng(folder.filePath(QStringLiteral("no-such-folder/chart.png"))));
+}
+
+void AnalogChartTest::lineBreaksAtAGap_data() {
+    QTest::addColumn<QList<qint64>>("seconds"); // when each value was read
+    QTest::addColumn<QList<qsizetype>>("starts");
+    QTest::newRow("one value") << QList<qint64>{5} << QList<qsizetype>{0};
+    QTest::newRow("steady") << QList<qint64>{0, 1, 2, 3} << QList<qsizetype>{0};
+    QTest::newRow("three intervals still join") << QList<qint64>{0, 1, 4} << QList<qsizetype>{0};
+    QTest::newRow("a longer gap breaks") << QList<qint64>{0, 1, 5, 6} << QList<qsizetype>{0, 2};
+    QTest::newRow("two gaps") << QList<qint64>{0, 1, 10, 11, 40} << QList<qsizetype>{0, 2, 4};
+}
+
+void AnalogChartTest::lineBreaksAtAGap() {
+    QFETCH(QList<qint64>, seconds);
+    QFETCH(QList<qsizetype>, starts);
+    QList<QPointF> points;
+    for (qint64 second : seconds)
+        points.append(QPointF(double(second * 1000), 1.0));
+    QCOMPARE(lineStarts(points), starts);
+    QCOMPARE(breaksBeforeLast(points), starts.last() == points.size() - 1 && points.size() > 1);
+
+    // The chart draws the same pieces as values come, and when it catches up after a pause.
+    AnalogChart chart;
+    chart.show();
+    const qint64 start = QDateTime::currentMSecsSinceEpoch();
+    for (const QPointF& point : points)
+        chart.addValueAt(0, start + qint64(point.x()), point.y());
+    auto pieces = [&chart] {
+        qsizetype count = 0;
+        for (QAbstractSeries* series : chart.findChild<QChartView*>()->chart()->series())
+            count += qobject_cast<QLineSeries*>(series)->count() > 0 ? 1 : 0;
+        return count;
+    };
+    QCOMPARE(pieces(), starts.size());
+    chart.setPaused(true);
+    chart.setPaused(false);
+    QCOMPARE(pieces(), starts.size());
+}
+
+void AnalogChartTest::everyChannelHasItsColourAndLegendEntry() {
+    AnalogChart chart;
+    chart.resize(1200, 600); // room for every legend entry
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    for (std::size_t channel = 0; channel < AnalogHistory::kChannels; ++channel)
+        chart.addValueAt(channel, now, double(channel)); // a single read each
+    chart.addValueAt(0, now + 1000, 0);
+    chart.addValueAt(0, now + 2000, 0);
+    chart.addValueAt(0, now + 60'000, 0); // V_0 breaks: two pieces, one legend entry
+
+    QChart* drawn = chart.findChild<QChartView*>()->chart();
+    QSet<QRgb> colours;
+    for (QAbstractSeries* series : drawn->series()) {
+        auto* line = qobject_cast<QLineSeries*>(series);
+        QVERIFY(line->pointsVisible()); // a single read shows as a point
+        colours.insert(line->color().rgb());
+    }
+    QCOMPARE(colours.size(), qsizetype(AnalogHistory::kChannels));
+    // The legend shows once it is laid out.
+    auto legend = [drawn] {
+        QStringList names;
+        for (QLegendMarker* marker : drawn->legend()->markers()) {
+            if (marker->isVisible())
+                names.append(marker->label());
+        }
+        return names;
+    };
+    QTRY_COMPARE(legend().size(), qsizetype(AnalogHistory::kChannels));
+    for (const AnalogChannel& channel : kAnalogChannels)
+        QVERIFY2(legend().contains(QLatin1String(channel.name)), channel.name);
 }
 
 QTEST_MAIN(AnalogChartTest)
