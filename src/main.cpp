@@ -1,6 +1,7 @@
 #include "app_info.h"
 #include "device/keys_in_memory.h"
 #include "window/main_window.h"
+#include "window/window_usage.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -13,6 +14,10 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("tarvex %s\n", app_info::kVersion);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(window_usage::text().toLocal8Bit().constData(), stdout);
             return 0;
         }
     }

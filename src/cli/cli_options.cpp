@@ -2,6 +2,7 @@
 
 #include "batch/batch_report.h"
 
+#include "device/serial_setting_codes.h"
 #include "frame/hex_text.h"
 #include "frame/modbus_functions.h"
 #include "labels/node_label.h"
@@ -59,6 +60,8 @@ std::optional<Command> commandNamed(const QString& name) {
         return Command::Provision;
     if (name == u"job")
         return Command::JobStatus;
+    if (name == u"set-line")
+        return Command::SetLine;
     return std::nullopt;
 }
 
@@ -98,23 +101,30 @@ struct Parser {
     QCommandLineOption exportFile{QStringLiteral("export"), {}, QStringLiteral("FILE")};
     QCommandLineOption labels{QStringLiteral("labels"), {}, QStringLiteral("DIR")};
     QCommandLineOption profileId{QStringLiteral("profile-id"), {}, QStringLiteral("HEX")};
+    QCommandLineOption newId{QStringLiteral("new-id"), {}, QStringLiteral("HEX")};
+    QCommandLineOption newBaud{QStringLiteral("new-baud"), {}, QStringLiteral("N")};
+    QCommandLineOption newFormat{QStringLiteral("new-format"), {}, QStringLiteral("F")};
     QCommandLineOption help{QStringLiteral("help")};
     QCommandLineOption version{QStringLiteral("version")};
 
     Parser() {
-        parser.addOptions({quiet,      port,    baud,      format,     id,      timeout, json,
-                           showKeys,   verbose, ids,       bauds,      formats, first,   csv,
-                           report,     job,     station,   claimLapse, force,   row,     config,
-                           exportFile, labels,  profileId, identity,   help,    version});
+        parser.addOptions({quiet,    port,     baud,    format,     id,      timeout,
+                           json,     showKeys, verbose, ids,        bauds,   formats,
+                           first,    csv,      report,  job,        station, claimLapse,
+                           force,    row,      config,  exportFile, labels,  profileId,
+                           identity, newId,    newBaud, newFormat,  help,    version});
     }
 };
 
-std::optional<quint8> scanId(const QString& text) {
+// A device ID as the window takes one: one or two hex digits, 01 to F7.
+std::optional<quint8> deviceId(const QString& text) {
     const auto id = text.size() <= 2 ? hex_text::requestByte(text) : std::nullopt;
     if (!id || !modbus::isUnitId(*id))
         return std::nullopt;
     return id;
 }
+
+const QString kDeviceIdAccepted = QStringLiteral("a device ID in hex, 01 to F7");
 
 // A list of `all` or of items from `known`, comma-separated; nothing when an item is unknown.
 std::optional<QStringList> listOf(const QString& text, const QStringList& known) {
@@ -136,8 +146,8 @@ QString readScanValues(const Parser& p, CliOptions& o) {
     if (parser.isSet(p.ids)) {
         const QString text = parser.value(p.ids);
         const QStringList ends = text.split(u'-');
-        const auto first = scanId(ends.first());
-        const auto last = scanId(ends.last());
+        const auto first = deviceId(ends.first());
+        const auto last = deviceId(ends.last());
         if (ends.size() > 2 || !first || !last || *first > *last)
             return refused(QStringLiteral("ids"), text,
                            QStringLiteral("a hex ID or range within 01-F7, as in 01-F7 or 2A"));
@@ -202,6 +212,63 @@ QString readProvisionValues(const Parser& p, CliOptions& o) {
     return {};
 }
 
+QString readSetLineValues(const Parser& p, CliOptions& o) {
+    const QCommandLineParser& parser = p.parser;
+    if (parser.isSet(p.newId)) {
+        const QString text = parser.value(p.newId);
+        o.newId = deviceId(text);
+        if (!o.newId)
+            return refused(QStringLiteral("new-id"), text, kDeviceIdAccepted);
+    }
+    if (parser.isSet(p.newBaud)) {
+        const QString text = parser.value(p.newBaud);
+        const auto baud = wholeNumber(text, 1, kHighestBaud);
+        if (!baud || !serial_setting_codes::baudCode(*baud)) {
+            QStringList rates;
+            for (int rate : serial_setting_codes::baudRates())
+                rates << QString::number(rate);
+            return refused(QStringLiteral("new-baud"), text,
+                           QStringLiteral("a rate the device can be set to: %1")
+                               .arg(rates.join(QStringLiteral(", "))));
+        }
+        o.newBaud = *baud;
+    }
+    if (parser.isSet(p.newFormat)) {
+        const QString text = parser.value(p.newFormat);
+        const auto format = parseCharacterFormat(text);
+        if (!format || !serial_setting_codes::formatCodes(*format))
+            return refused(QStringLiteral("new-format"), text,
+                           QStringLiteral("a format the device can be set to, 8 data bits: %1")
+                               .arg(serial_setting_codes::settableFormats().join(u", ")));
+        o.newFormat = format->text();
+    }
+    return {};
+}
+
+// set-line's options together: the writes that they ask for must leave the device where it can
+// be reached again.
+QString checkSetLine(const CliOptions& o) {
+    if (!o.newId && !o.newBaud && !o.newFormat)
+        return QStringLiteral("set-line needs --new-id HEX, --new-baud N or --new-format F");
+    const bool overTcp = isTcpName(o.port);
+    if (overTcp && (o.newBaud || o.newFormat))
+        return QStringLiteral("--new-baud and --new-format need a serial port: over tcp:// the "
+                              "gateway sets the line and would not follow the device (give "
+                              "--new-id alone)");
+    // The new ID goes in one register with the baud rate's code: without --new-baud the
+    // device keeps the rate it is at.
+    if (o.newId && !o.newBaud) {
+        if (overTcp && !o.baudGiven)
+            return QStringLiteral("set-line --new-id over tcp:// needs --baud, the rate the device "
+                                  "is at behind the gateway: its ID is written together with it");
+        if (!serial_setting_codes::baudCode(o.baud))
+            return QStringLiteral("--baud %1 is no rate the device can be set to, and --new-id "
+                                  "keeps it: give --new-baud")
+                .arg(o.baud);
+    }
+    return {};
+}
+
 // Whether the command needs a port: provision with --export or --labels only reads the job,
 // and job status talks to no device.
 bool portNeeded(const Parser& p) {
@@ -233,12 +300,12 @@ QString readValues(const Parser& p, CliOptions& o) {
                                           "as in 8N1"));
         o.format = text.toUpper();
     }
+    o.baudGiven = parser.isSet(p.baud);
     if (parser.isSet(p.id)) {
         const QString text = parser.value(p.id);
-        const auto id = text.size() <= 2 ? hex_text::requestByte(text) : std::nullopt;
-        if (!id || !modbus::isUnitId(*id))
-            return refused(QStringLiteral("id"), text,
-                           QStringLiteral("a device ID in hex, 01 to F7"));
+        const auto id = deviceId(text);
+        if (!id)
+            return refused(QStringLiteral("id"), text, kDeviceIdAccepted);
         o.deviceId = *id;
     }
     const QString milliseconds = QStringLiteral("a whole number of milliseconds, %1 to %2");
@@ -257,17 +324,19 @@ QString readValues(const Parser& p, CliOptions& o) {
     o.verbose = parser.isSet(p.verbose);
     if (const QString refusal = readProvisionValues(p, o); !refusal.isEmpty())
         return refusal;
+    if (const QString refusal = readSetLineValues(p, o); !refusal.isEmpty())
+        return refusal;
     return readScanValues(p, o);
 }
 
 QString readCommand(const QStringList& positional, CliOptions& o) {
     if (positional.isEmpty())
-        return QStringLiteral("no command: give identify, read-config, write-config FILE, scan, "
-                              "provision or job status");
+        return QStringLiteral("no command: give identify, read-config, write-config FILE, "
+                              "set-line, scan, provision or job status");
     const auto command = commandNamed(positional.first());
     if (!command)
         return QStringLiteral("unknown command %1: give identify, read-config, "
-                              "write-config FILE, scan, provision or job status")
+                              "write-config FILE, set-line, scan, provision or job status")
             .arg(positional.first());
     o.command = *command;
     const qsizetype wanted =
@@ -285,6 +354,8 @@ QString readCommand(const QStringList& positional, CliOptions& o) {
         return QStringLiteral("unexpected argument %1").arg(positional.at(wanted));
     if (o.command == Command::WriteConfig)
         o.file = positional.at(1);
+    if (o.command == Command::SetLine)
+        return checkSetLine(o);
     if (o.command == Command::Provision) {
         if (o.csv.isEmpty())
             return QStringLiteral("provision needs --csv FILE, the network server's import sheet");

@@ -5,8 +5,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
-enum class Command { Identify, ReadConfig, WriteConfig, Scan, Provision, JobStatus };
+enum class Command { Identify, ReadConfig, WriteConfig, Scan, Provision, JobStatus, SetLine };
 
 // What the command line asks for, checked: every value here can be used as it is.
 struct CliOptions {
@@ -24,6 +25,7 @@ struct CliOptions {
     QString file;          // write-config's FILE; "-" is standard input
     bool identity = false; // write-config writes devEui and devAddr too
     bool timeoutGiven = false;
+    bool baudGiven = false;
 
     // scan's own: the ID range, the baud rates and formats to try, and whether to stop at the
     // first device found.
@@ -32,6 +34,11 @@ struct CliOptions {
     QList<int> bauds;
     QStringList formats{QStringLiteral("8N1")};
     bool first = false;
+
+    // set-line's own: the device's new ID, baud rate and character format; at least one.
+    std::optional<quint8> newId;
+    std::optional<int> newBaud;
+    std::optional<QString> newFormat;
 
     // provision's own: the sheet, its job and report, the bench, a row to program instead of
     // the next, the configuration for every node, and the outputs to make from the job instead.

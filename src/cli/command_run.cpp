@@ -16,6 +16,8 @@ std::unique_ptr<CommandRun> makeCommand(const CliOptions& options) {
         return provisionCommand(options);
     case Command::JobStatus:
         return jobStatusCommand(options);
+    case Command::SetLine:
+        return setLineCommand(options);
     }
     return identifyCommand(options);
 }

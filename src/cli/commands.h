@@ -10,6 +10,9 @@ struct DeviceConfiguration;
 std::unique_ptr<CommandRun> identifyCommand(const CliOptions& options);
 std::unique_ptr<CommandRun> readConfigCommand(const CliOptions& options);
 std::unique_ptr<CommandRun> writeConfigCommand(const CliOptions& options);
+// The device's new ID, baud rate and format written, then the device asked there; no answer when
+// it does not answer where it should now be.
+std::unique_ptr<CommandRun> setLineCommand(const CliOptions& options);
 // Every found device as soon as it is found; done when one was, no answer when none was.
 std::unique_ptr<CommandRun> scanCommand(const CliOptions& options);
 // One node of the job programmed and verified, or the export and labels made from the job;

@@ -19,13 +19,24 @@ public:
     // standard error and calls `failed`.
     void open(std::function<void()> then, std::function<void()> failed);
 
+    // Closes the port and opens it again at `settings` ("9600,n,8,2"), as open() does: for a
+    // device that has moved to other line settings.
+    void reopenAt(const QString& settings, std::function<void()> then,
+                  std::function<void()> failed);
+
     DeviceLink& link() { return link_; }
 
-    // Says on standard error what became of a request that failed; its exit status.
-    ExitStatus fail(const Exchange& exchange);
+    // Says on standard error what became of a request that failed, after `context` when one is
+    // given ("device 05 does not answer at 9600 8N1: no reply …"); its exit status.
+    ExitStatus fail(const Exchange& exchange, const QString& context = {});
 
 private:
+    void openAt(const QString& settings, std::function<void()> then, std::function<void()> failed);
+
     const CliOptions& options_;
     DeviceLink link_;
     std::unique_ptr<FrameTrace> trace_;
+    // Each open hears only its own outcome, opened or failed, once.
+    QMetaObject::Connection opened_;
+    QMetaObject::Connection openFailed_;
 };

@@ -10,8 +10,9 @@
 #include <unistd.h>
 
 // Each exit status of tarvex-cli with the one line that says why: refused input sends nothing,
-// a port that cannot be opened, and a device that does not answer properly. (A value read back
-// otherwise than written, status 4, needs a device that stores wrongly.)
+// a port that cannot be opened (one the user may not open says how to gain the right), and a
+// device that does not answer properly. (A value read back otherwise than written, status 4,
+// needs a device that stores wrongly.)
 class CliExitStatusTest : public QObject {
     Q_OBJECT
 private slots:
@@ -19,6 +20,8 @@ private slots:
     void exitStatus();
     void lostOutputIsAFailure_data();
     void lostOutputIsAFailure();
+    void portTheUserMayNotOpenSaysHowToGainIt_data();
+    void portTheUserMayNotOpenSaysHowToGainIt();
 
 private:
     QTemporaryDir files_;
@@ -55,6 +58,7 @@ void CliExitStatusTest::exitStatus_data() {
     const QStringList onPort{"--port", "@PORT"};
     const QStringList identify = onPort + QStringList{"identify"};
     const QStringList writeFile = onPort + QStringList{"write-config", "@FILE"};
+    const QStringList setLine = onPort + QStringList{"set-line"};
     const QStringList none;
 
     QTest::newRow("ID above F7") << none << QStringList{"--id", "F8"} + identify << QByteArray()
@@ -103,6 +107,31 @@ void CliExitStatusTest::exitStatus_data() {
     QTest::newRow("FILE with a row's ID above F7")
         << none << writeFile << QByteArray(R"({"bridge":{"rows":[{},{},{"id":"FA"}]}})") << 1
         << R"(@FILE: bridge.rows[2].id "FA" refused: hex text 01..F7)";
+    QTest::newRow("set-line with nothing to change")
+        << none << setLine << QByteArray() << 1
+        << "set-line needs --new-id HEX, --new-baud N or --new-format F";
+    QTest::newRow("new ID above F7")
+        << none << QStringList{"--new-id", "F8"} + setLine << QByteArray() << 1
+        << "--new-id F8 refused: a device ID in hex, 01 to F7";
+    QTest::newRow("new baud rate the device cannot take")
+        << none << QStringList{"--new-baud", "57600"} + setLine << QByteArray() << 1
+        << "--new-baud 57600 refused: a rate the device can be set to: 2400, 4800, 9600, 14400, "
+           "19200, 38400, 115200";
+    QTest::newRow("new format of 7 data bits")
+        << none << QStringList{"--new-format", "7E1"} + setLine << QByteArray() << 1
+        << "--new-format 7E1 refused: a format the device can be set to, 8 data bits: 8N1, 8E1, "
+           "8O1, 8N2, 8E2, 8O2";
+    QTest::newRow("new format that is none") << none << QStringList{"--new-format", "8N3"} + setLine
+                                             << QByteArray() << 1 << "--new-format 8N3 refused";
+    QTest::newRow("new ID keeping a rate the device cannot take")
+        << none << QStringList{"--baud", "57600", "--new-id", "05"} + setLine << QByteArray() << 1
+        << "--baud 57600 is no rate the device can be set to, and --new-id keeps it";
+    QTest::newRow("new baud rate through a gateway")
+        << none << QStringList{"--port", "@CLOSED_TCP", "--new-baud", "9600", "set-line"}
+        << QByteArray() << 1 << "--new-baud and --new-format need a serial port";
+    QTest::newRow("new ID through a gateway, its rate not given")
+        << none << QStringList{"--port", "@CLOSED_TCP", "--new-id", "05", "set-line"}
+        << QByteArray() << 1 << "set-line --new-id over tcp:// needs --baud";
 
     QTest::newRow("no such device")
         << none << QStringList{"--port", "/dev/tarvex-none", "identify"} << QByteArray() << 2
@@ -132,6 +161,21 @@ void CliExitStatusTest::exitStatus_data() {
     QTest::newRow("the fourth reply garbled")
         << QStringList{"--corrupt-every", "4"} << onPort + QStringList{"read-config"}
         << QByteArray() << 3 << "device 01's reply to Read appEui was garbled";
+    QTest::newRow("silent device, set-line")
+        << QStringList{"--silent"} << quick + QStringList{"--new-id", "05"} + setLine
+        << QByteArray() << 3 << "no reply from device 01 to Setup Baudrate within 100 ms";
+    QTest::newRow("a device that does not move")
+        << QStringList{"--keep-settings"} << quick + QStringList{"--new-baud", "9600"} + setLine
+        << QByteArray() << 3
+        << "the device echoed Setup Baudrate but does not answer at its new settings, ID 01 at "
+           "9600 8N1: no reply from device 01 to Read Version within 100 ms";
+    // The format goes to the new ID, which a device that stayed does not answer.
+    QTest::newRow("a device that does not move, new ID then format")
+        << QStringList{"--keep-settings"}
+        << quick + QStringList{"--new-id", "05", "--new-format", "8N2"} + setLine << QByteArray()
+        << 3
+        << "asked at 115200 8N1 after Setup Baudrate moved the device there: no reply from "
+           "device 05 to Setup Configure within 100 ms";
     // The device stores one bit other than written: the read-back names the field, and a key's
     // value stays out of the message.
     QTest::newRow("a key stored wrongly")
@@ -221,6 +265,42 @@ void CliExitStatusTest::lostOutputIsAFailure() {
     const QByteArray error = cli.readAllStandardError();
     QVERIFY2(error.startsWith("tarvex-cli: standard output could not be written: " + reason),
              error.constData());
+}
+
+void CliExitStatusTest::portTheUserMayNotOpenSaysHowToGainIt_data() {
+    QTest::addColumn<QString>("port"); // @LOCKED: a device file its owner alone may open
+    QTest::addColumn<QString>("message");
+    QTest::newRow("by its path") << "@LOCKED"
+                                 << "@LOCKED not opened: you may not open @LOCKED. ";
+    QTest::newRow("as COM1") << "COM1"
+                             << "COM1 not opened: you may not open @LOCKED. ";
+}
+
+void CliExitStatusTest::portTheUserMayNotOpenSaysHowToGainIt() {
+    QFETCH(QString, port);
+    QFETCH(QString, message);
+    if (::geteuid() == 0)
+        QSKIP("root opens any device: run as another user to see the dialout hint");
+    // Made afresh for each row: the row before left it so that no one may open it.
+    const QString locked = files_.filePath(QStringLiteral("ttyLocked"));
+    QFile device(locked);
+    device.remove();
+    QVERIFY(device.open(QIODevice::WriteOnly));
+    device.close();
+    QVERIFY(device.setPermissions({}));
+    port.replace(QStringLiteral("@LOCKED"), locked);
+    message.replace(QStringLiteral("@LOCKED"), locked);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TARVEX_COM1"), locked);
+
+    const CliRun run =
+        runCli({QStringLiteral("--port"), port, QStringLiteral("identify")}, environment);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.errorLines().size(), 1);
+    const QString line = QString::fromUtf8(run.errorLines().first());
+    QVERIFY2(line.startsWith(QStringLiteral("tarvex-cli: ") + message), qPrintable(line));
+    QVERIFY2(line.contains(u"run \"sudo usermod -aG dialout $USER\", then log out and in again"),
+             qPrintable(line));
 }
 
 QTEST_GUILESS_MAIN(CliExitStatusTest)

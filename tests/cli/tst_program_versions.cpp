@@ -8,7 +8,20 @@ class ProgramVersionsTest : public QObject {
 private slots:
     void eachProgramStatesTheVersion_data();
     void eachProgramStatesTheVersion();
+    void windowTellsItsOptionsAndEnvironment();
 };
+
+namespace {
+
+// The environment without a display, nor a platform that would stand in for one.
+QProcessEnvironment withoutDisplay() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(display));
+    return environment;
+}
+
+} // namespace
 
 void ProgramVersionsTest::eachProgramStatesTheVersion_data() {
     QTest::addColumn<QString>("program");
@@ -26,16 +39,30 @@ void ProgramVersionsTest::eachProgramStatesTheVersion_data() {
 void ProgramVersionsTest::eachProgramStatesTheVersion() {
     QFETCH(QString, program);
     QFETCH(QByteArray, said);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(display));
     QProcess run;
-    run.setProcessEnvironment(environment);
+    run.setProcessEnvironment(withoutDisplay());
     run.start(program, {QStringLiteral("--version")});
     QVERIFY2(run.waitForFinished(30000), qPrintable(run.errorString()));
     QCOMPARE(run.exitStatus(), QProcess::NormalExit);
     QCOMPARE(run.exitCode(), 0);
     QCOMPARE(run.readAllStandardOutput().trimmed(), said);
+    QCOMPARE(run.readAllStandardError(), QByteArray());
+}
+
+// The window's --help, like its --version, needs no display: it names the options and every
+// variable that the program reads, the logging category among them.
+void ProgramVersionsTest::windowTellsItsOptionsAndEnvironment() {
+    QProcess run;
+    run.setProcessEnvironment(withoutDisplay());
+    run.start(QStringLiteral(TARVEX_WINDOW_PATH), {QStringLiteral("--help")});
+    QVERIFY2(run.waitForFinished(30000), qPrintable(run.errorString()));
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+    const QByteArray help = run.readAllStandardOutput();
+    QVERIFY2(help.startsWith("Usage: tarvex "), help.constData());
+    for (const char* named : {"--help", "--version", "TARVEX_COM1 .. TARVEX_COM9",
+                              "TARVEX_KEYS_FILE", "QT_LOGGING_RULES", "tarvex.serial.debug=true"})
+        QVERIFY2(help.contains(named), named);
     QCOMPARE(run.readAllStandardError(), QByteArray());
 }
 

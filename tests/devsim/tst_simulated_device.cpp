@@ -203,6 +203,15 @@ void SimulatedDeviceTest::faultOptionsSpoilOrWithholdReplies() {
     SimulatedDevice device(silent, [] { return qint64(0); });
     QCOMPARE(replies(device, {withCrc("010600000207"), read}), (Hex{"", ""}));
     QCOMPARE(device.model().summary(), u"ID 02, 115200 8N1");
+
+    // One that keeps its settings echoes both settings writes and stays where it was.
+    DeviceSettings keeping;
+    keeping.keepSettings = true;
+    SimulatedDevice kept(keeping, [] { return qint64(0); });
+    const Hex writes{withCrc("010600000503"), withCrc("010600018600")};
+    QCOMPARE(replies(kept, writes + Hex{read}),
+             (Hex{writes[0].toHex(), writes[1].toHex(), good.toHex()}));
+    QCOMPARE(kept.model().summary(), u"ID 01, 115200 8N1");
 }
 
 void SimulatedDeviceTest::analogInputsChangeSlowlyWithinTheirRange() {

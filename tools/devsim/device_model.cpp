@@ -42,8 +42,8 @@ QByteArray echo(QByteArrayView request) {
 DeviceModel::DeviceModel(const DeviceSettings& settings, Clock clock)
     : id_(settings.id), line_(settings.line),
       version_(quint16(settings.model << 8 | settings.region)),
-      corruptStore_(settings.corruptStore), blocks_(node_blocks::initialBlocks()),
-      clock_(std::move(clock)) {
+      corruptStore_(settings.corruptStore), keepSettings_(settings.keepSettings),
+      blocks_(node_blocks::initialBlocks()), clock_(std::move(clock)) {
     for (quint16 address : kAnalogOutputRegisters)
         analogOutputs_[address] = 0;
 }
@@ -107,6 +107,8 @@ QByteArray DeviceModel::writeRegister(QByteArrayView request) {
         if (newId < 0x01 || newId > 0xF7 || !baudRate)
             return exception(kWriteRegister, kIllegalValue);
         const QByteArray reply = echo(request);
+        if (keepSettings_)
+            return reply;
         id_ = newId;
         line_.baudRate = *baudRate;
         return reply;
@@ -116,7 +118,8 @@ QByteArray DeviceModel::writeRegister(QByteArrayView request) {
         const auto line = simulated_line::withFormatCode(line_, quint8(value >> 8));
         if (!line)
             return exception(kWriteRegister, kIllegalValue);
-        line_ = *line;
+        if (!keepSettings_)
+            line_ = *line;
         return echo(request);
     }
     case kStatusRegister:

@@ -44,6 +44,7 @@ private:
     SimulatedLine line_;
     const quint16 version_;
     const std::optional<quint16> corruptStore_;
+    const bool keepSettings_;
     quint16 status_ = 0;
     std::map<quint16, quint16> analogOutputs_;
     quint8 digitalOutputs_ = 0;

@@ -14,6 +14,8 @@ struct DeviceSettings {
     SimulatedLine line;
     // Hears and obeys, never answers: a device whose transmit wire is broken.
     bool silent = false;
+    // Echoes a settings write but stays at its ID and line: a device that does not move.
+    bool keepSettings = false;
     // Every n-th reply leaves with a spoilt CRC; 0 spoils none.
     int corruptEvery = 0;
     // Long writes to the block at this register are stored with the lowest bit of their first

@@ -73,6 +73,10 @@ DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
     const QCommandLineOption silent("silent",
                                     "Never reply. Requests are still read and writes still take "
                                     "effect, as with a device whose transmit wire is broken.");
+    const QCommandLineOption keepSettings(
+        "keep-settings", "Echo a write of the settings registers 0000 (ID and baud rate) and 0001 "
+                         "(character format) but keep its ID and line settings, as a device that "
+                         "does not take them: the master loses it at the new settings.");
     const QCommandLineOption corruptEvery("corrupt-every",
                                           "Spoil the CRC of every n-th reply (counting all "
                                           "replies from 1), so that the master receives a "
@@ -121,8 +125,8 @@ DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
                                     "0230) twice, as a device that repeats itself. May be given "
                                     "more than once.",
                                     "reg");
-    parser.addOptions({id, model, region, baud, format, delay, silent, corruptEvery, corruptStore,
-                       late, repeat, verbose, link, tcp});
+    parser.addOptions({id, model, region, baud, format, delay, silent, keepSettings, corruptEvery,
+                       corruptStore, late, repeat, verbose, link, tcp});
     parser.process(arguments);
     if (!parser.positionalArguments().isEmpty())
         refuse(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
@@ -133,6 +137,7 @@ DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
     options.device.region = quint8(number(parser, region, 10, 0, 255));
     options.device.line = lineSettings(parser, baud, format);
     options.device.silent = parser.isSet(silent);
+    options.device.keepSettings = parser.isSet(keepSettings);
     if (parser.isSet(corruptEvery))
         options.device.corruptEvery = number(parser, corruptEvery, 10, 1, kLargest);
     if (parser.isSet(corruptStore)) {

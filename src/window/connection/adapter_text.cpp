@@ -40,11 +40,4 @@ QString summary(const AdapterInfo& adapter) {
     return parts.join(QStringLiteral(", "));
 }
 
-QString permissionDenied(const QString& portName, const QString& devicePath) {
-    return QStringLiteral("%1 not opened: you may not open %2. Serial ports belong to the group "
-                          "dialout: run \"sudo usermod -aG dialout $USER\", then log out and in "
-                          "again; the port stays closed")
-        .arg(portName, devicePath);
-}
-
 } // namespace adapter_text

@@ -15,8 +15,4 @@ QString toolTip(const AdapterInfo& adapter);
 // One line for the status bar: "/dev/ttyUSB0, FT232R USB UART, FTDI, serial A10K3XYZ".
 QString summary(const AdapterInfo& adapter);
 
-// Why `portName` (the device `devicePath`) could not be opened when the user lacks the
-// permission, and how to gain it.
-QString permissionDenied(const QString& portName, const QString& devicePath);
-
 } // namespace adapter_text

@@ -3,6 +3,7 @@
 #include "frame/hex_text.h"
 #include "link/comm_port.h"
 #include "link/numbered_ports.h"
+#include "link/port_permission.h"
 #include "link/port_watcher.h"
 #include "link/tcp_address.h"
 #include "scan/bus_scan.h"
@@ -172,16 +173,10 @@ void Connection::portOpened() {
 void Connection::openFailed(const QString& reason) {
     ui_.Command1->setText(QStringLiteral("Connect"));
     const CommPort& port = *ui_.MSComm1;
-#ifdef Q_OS_LINUX
-    // The serial port class reports a port locked by another program as a permission error
-    // too; only the device's own refusal is a matter of group membership.
-    if (!port.isTcp() && !port.devicePath().isEmpty() &&
-        numbered_ports::probeDevice(port.devicePath()) == numbered_ports::DeviceAccess::Denied) {
-        ui_.statusBar->showMessage(
-            adapter_text::permissionDenied(port.portName(), port.devicePath()));
+    if (!port.isTcp() && port_permission::isDenied(port.devicePath())) {
+        ui_.statusBar->showMessage(port_permission::deniedText(port.portName(), port.devicePath()));
         return;
     }
-#endif
     ui_.statusBar->showMessage(
         QStringLiteral("%1 not opened: %2; the port stays closed").arg(port.portName(), reason));
 }

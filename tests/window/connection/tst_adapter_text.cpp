@@ -25,7 +25,6 @@ private slots:
     void toolTipAndSummary();
     void sameAdapter_data();
     void sameAdapter();
-    void permissionMessageSaysHowToGainIt();
 };
 
 void AdapterTextTest::toolTipAndSummary_data() {
@@ -80,16 +79,6 @@ void AdapterTextTest::sameAdapter() {
     QFETCH(AdapterInfo, candidate);
     QFETCH(bool, same);
     QCOMPARE(adapter_info::sameAdapter(lost, candidate), same);
-}
-
-void AdapterTextTest::permissionMessageSaysHowToGainIt() {
-    const QString message =
-        adapter_text::permissionDenied(QStringLiteral("COM2"), QStringLiteral("/dev/ttyUSB0"));
-    QVERIFY(message.startsWith(u"COM2 not opened"));
-    QVERIFY(message.contains(u"/dev/ttyUSB0"));
-    QVERIFY(message.contains(u"dialout"));
-    QVERIFY(message.contains(u"sudo usermod -aG dialout $USER"));
-    QVERIFY(message.contains(u"log out and in again"));
 }
 
 QTEST_GUILESS_MAIN(AdapterTextTest)

@@ -162,7 +162,7 @@ void PortListFollowsAdaptersTest::uncheckingStopsTheWait() {
 
 void PortListFollowsAdaptersTest::portWithoutPermissionIsListedAndSaysHowToGainIt() {
     if (::geteuid() == 0)
-        QSKIP("root opens any device; the message's text is tested in tst_adapter_text");
+        QSKIP("root opens any device; the message's text is tested in tst_port_permission");
     const QString locked = folder_->filePath(QStringLiteral("ttyLocked"));
     QFile file(locked);
     QVERIFY(file.open(QIODevice::WriteOnly));
