@@ -1,5 +1,7 @@
 #include "cli/cli_options.h"
 
+#include "cli/register_options.h"
+
 #include "batch/batch_report.h"
 
 #include "device/serial_setting_codes.h"
@@ -62,6 +64,10 @@ std::optional<Command> commandNamed(const QString& name) {
         return Command::JobStatus;
     if (name == u"set-line")
         return Command::SetLine;
+    if (name == u"read")
+        return Command::ReadRegisters;
+    if (name == u"write")
+        return Command::WriteRegisters;
     return std::nullopt;
 }
 
@@ -107,12 +113,15 @@ struct Parser {
     QCommandLineOption help{QStringLiteral("help")};
     QCommandLineOption version{QStringLiteral("version")};
 
+    RegisterOptions registerOptions;
+
     Parser() {
         parser.addOptions({quiet,    port,     baud,    format,     id,      timeout,
                            json,     showKeys, verbose, ids,        bauds,   formats,
                            first,    csv,      report,  job,        station, claimLapse,
                            force,    row,      config,  exportFile, labels,  profileId,
                            identity, newId,    newBaud, newFormat,  help,    version});
+        parser.addOptions(registerOptions.all());
     }
 };
 
@@ -329,16 +338,21 @@ QString readValues(const Parser& p, CliOptions& o) {
     return readScanValues(p, o);
 }
 
-QString readCommand(const QStringList& positional, CliOptions& o) {
+QString readCommand(const Parser& p, CliOptions& o) {
+    const QStringList positional = p.parser.positionalArguments();
     if (positional.isEmpty())
         return QStringLiteral("no command: give identify, read-config, write-config FILE, "
-                              "set-line, scan, provision or job status");
+                              "set-line, scan, provision, job status, read or write");
     const auto command = commandNamed(positional.first());
     if (!command)
-        return QStringLiteral("unknown command %1: give identify, read-config, "
-                              "write-config FILE, set-line, scan, provision or job status")
+        return QStringLiteral(
+                   "unknown command %1: give identify, read-config, "
+                   "write-config FILE, set-line, scan, provision, job status, read or write")
             .arg(positional.first());
     o.command = *command;
+    if (o.command == Command::ReadRegisters || o.command == Command::WriteRegisters)
+        return p.registerOptions.read(p.parser, o.command == Command::WriteRegisters,
+                                      positional.mid(1), o.json, o.registers);
     const qsizetype wanted =
         o.command == Command::WriteConfig || o.command == Command::JobStatus ? 2 : 1;
     if (o.command == Command::JobStatus) {
@@ -389,7 +403,7 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     }
     parsed.refusal = readValues(p, parsed.options);
     if (parsed.refusal.isEmpty())
-        parsed.refusal = readCommand(p.parser.positionalArguments(), parsed.options);
+        parsed.refusal = readCommand(p, parsed.options);
     if (parsed.refusal.isEmpty())
         parsed.kind = ParsedArguments::Kind::Run;
     return parsed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/register_access.h"
 #include "frame/modbus_functions.h"
 
 #include <QList>
@@ -7,7 +8,17 @@
 #include <QStringList>
 #include <optional>
 
-enum class Command { Identify, ReadConfig, WriteConfig, Scan, Provision, JobStatus, SetLine };
+enum class Command {
+    Identify,
+    ReadConfig,
+    WriteConfig,
+    Scan,
+    Provision,
+    JobStatus,
+    SetLine,
+    ReadRegisters,
+    WriteRegisters
+};
 
 // What the command line asks for, checked: every value here can be used as it is.
 struct CliOptions {
@@ -34,6 +45,9 @@ struct CliOptions {
     QList<int> bauds;
     QStringList formats{QStringLiteral("8N1")};
     bool first = false;
+
+    // read's and write's own.
+    RegisterAccess registers;
 
     // set-line's own: the device's new ID, baud rate and character format; at least one.
     std::optional<quint8> newId;

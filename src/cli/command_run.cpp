@@ -14,6 +14,10 @@ std::unique_ptr<CommandRun> makeCommand(const CliOptions& options) {
         return scanCommand(options);
     case Command::Provision:
         return provisionCommand(options);
+    case Command::ReadRegisters:
+        return readRegistersCommand(options);
+    case Command::WriteRegisters:
+        return writeRegistersCommand(options);
     case Command::JobStatus:
         return jobStatusCommand(options);
     case Command::SetLine:

@@ -21,5 +21,9 @@ std::unique_ptr<CommandRun> provisionCommand(const CliOptions& options);
 // The job's counts, and each station's.
 std::unique_ptr<CommandRun> jobStatusCommand(const CliOptions& options);
 
+// Any Modbus device's registers or bits: read once or polled, and written with the echo checked.
+std::unique_ptr<CommandRun> readRegistersCommand(const CliOptions& options);
+std::unique_ptr<CommandRun> writeRegistersCommand(const CliOptions& options);
+
 // The configuration as --json or people's lines ask, keys masked unless --show-keys.
 void printConfiguration(const DeviceConfiguration& configuration, const CliOptions& options);

@@ -5,7 +5,7 @@
 
 ModbusServer::ModbusServer(const QString& devicePath, int deviceId, int count) {
     context_ = modbus_new_rtu(devicePath.toLocal8Bit().constData(), 115200, 'N', 8, 1);
-    mapping_ = modbus_mapping_new(count, 0, count, 0);
+    mapping_ = modbus_mapping_new(count, count, count, count);
     if (!context_ || !mapping_ || modbus_set_slave(context_, deviceId) != 0 ||
         modbus_connect(context_) != 0)
         throw std::runtime_error("libmodbus server could not start");

@@ -13,7 +13,7 @@ struct _modbus_mapping_t;
 // of its own: a peer that nobody on this project wrote.
 class ModbusServer {
 public:
-    // Holding registers and coils 0..count-1, all zero.
+    // Coils, discrete inputs, holding and input registers 0..count-1, all zero.
     ModbusServer(const QString& devicePath, int deviceId, int count);
     ~ModbusServer();
     ModbusServer(const ModbusServer&) = delete;

@@ -1,0 +1,48 @@
+#include "cli/register_output.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using register_values::Type;
+
+namespace register_output {
+
+QString lines(const QList<register_values::Value>& values) {
+    QString text;
+    for (const register_values::Value& value : values)
+        text += QStringLiteral("%1 %2\n").arg(value.address).arg(value.text);
+    return text;
+}
+
+QString json(const RegisterAccess& access, const QList<register_values::Value>& values) {
+    const bool asText = access.type == Type::Hex || access.type == Type::Ascii;
+    QJsonArray shown;
+    for (const register_values::Value& value : values) {
+        if (asText)
+            shown.append(value.text);
+        else
+            shown.append(value.text.toDouble());
+    }
+    const QJsonObject object{{QStringLiteral("function"), access.function},
+                             {QStringLiteral("address"), access.address},
+                             {QStringLiteral("type"), register_values::typeName(access.type)},
+                             {QStringLiteral("values"), shown}};
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+QString csvHeader(const QList<register_values::Value>& values) {
+    QStringList columns{QStringLiteral("time")};
+    for (const register_values::Value& value : values)
+        columns << QString::number(value.address);
+    return columns.join(u';') + u'\n';
+}
+
+QString csvLine(const QDateTime& time, const QList<register_values::Value>& values) {
+    QStringList columns{time.toString(Qt::ISODateWithMs)};
+    for (const register_values::Value& value : values)
+        columns << value.text;
+    return columns.join(u';') + u'\n';
+}
+
+} // namespace register_output
