@@ -98,14 +98,15 @@ struct Parser {
     QCommandLineOption exportFile{QStringLiteral("export"), {}, QStringLiteral("FILE")};
     QCommandLineOption labels{QStringLiteral("labels"), {}, QStringLiteral("DIR")};
     QCommandLineOption profileId{QStringLiteral("profile-id"), {}, QStringLiteral("HEX")};
+    QCommandLineOption dpi{QStringLiteral("dpi"), {}, QStringLiteral("N")};
     QCommandLineOption help{QStringLiteral("help")};
     QCommandLineOption version{QStringLiteral("version")};
 
     Parser() {
-        parser.addOptions({quiet,      port,    baud,      format,     id,      timeout, json,
-                           showKeys,   verbose, ids,       bauds,      formats, first,   csv,
-                           report,     job,     station,   claimLapse, force,   row,     config,
-                           exportFile, labels,  profileId, identity,   help,    version});
+        parser.addOptions({quiet,      port,    baud,      format,     id,       timeout, json,
+                           showKeys,   verbose, ids,       bauds,      formats,  first,   csv,
+                           report,     job,     station,   claimLapse, force,    row,     config,
+                           exportFile, labels,  profileId, dpi,        identity, help,    version});
     }
 };
 
@@ -199,7 +200,12 @@ QString readProvisionValues(const Parser& p, CliOptions& o) {
                            QStringLiteral("8 hex digits, as in 00000000"));
         o.profileId = text.toUpper();
     }
-    return {};
+    return readWholeNumber(parser, p.dpi, node_label::kLowestDpi, node_label::kHighestDpi,
+                           QStringLiteral("the label printer's dots per inch, a whole number "
+                                          "from %1 to %2")
+                               .arg(node_label::kLowestDpi)
+                               .arg(node_label::kHighestDpi),
+                           o.labelDpi);
 }
 
 // Whether the command needs a port: provision with --export or --labels only reads the job,
