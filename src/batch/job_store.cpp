@@ -420,6 +420,16 @@ ClaimOutcome JobStore::claimWhere(const QString& condition, const QList<QVariant
 
 std::optional<QString> JobStore::finish(const JobClaim& claim, const QString& result,
                                         const QString& model) {
+    return endAttempt(claim, result, model, true);
+}
+
+std::optional<QString> JobStore::refuseNode(const JobClaim& claim, const QString& result,
+                                            const QString& model) {
+    return endAttempt(claim, result, model, false);
+}
+
+std::optional<QString> JobStore::endAttempt(const JobClaim& claim, const QString& result,
+                                            const QString& model, bool rowResult) {
     WriteTransaction transaction(*statements_, location_.kind);
     if (!transaction.error().isEmpty())
         return transaction.error();
@@ -429,17 +439,22 @@ std::optional<QString> JobStore::finish(const JobClaim& claim, const QString& re
                          {result, nullable(model), nowText(), claim.attempt});
     if (const auto* why = std::get_if<QString>(&recorded))
         return *why;
+    QList<QVariant> values;
+    if (rowResult)
+        values << (result == u"ok" ? 1 : 0) << result << claim.station;
+    values << claim.attempt << claim.attempt << claim.attempt << claim.row.devEui;
     // A claim that lapsed and went to another bench stays that bench's.
     const auto released = statements_->run(
-        QStringLiteral("UPDATE tarvex_nodes SET programmed = CASE WHEN ? = 1 THEN 1 ELSE "
-                       "programmed END, last_result = ?, last_station = ?, changed_ms = %1, "
-                       "claimed_by = CASE WHEN claim_attempt = ? THEN NULL ELSE claimed_by END, "
-                       "claimed_until = CASE WHEN claim_attempt = ? THEN NULL ELSE claimed_until "
-                       "END, claim_attempt = CASE WHEN claim_attempt = ? THEN NULL ELSE "
-                       "claim_attempt END WHERE dev_eui = ?")
-            .arg(job_sql::nowMs(location_.kind)),
-        {result == u"ok" ? 1 : 0, result, claim.station, claim.attempt, claim.attempt,
-         claim.attempt, claim.row.devEui});
+        QStringLiteral("UPDATE tarvex_nodes SET %1changed_ms = %2, claimed_by = CASE WHEN "
+                       "claim_attempt = ? THEN NULL ELSE claimed_by END, claimed_until = CASE "
+                       "WHEN claim_attempt = ? THEN NULL ELSE claimed_until END, claim_attempt = "
+                       "CASE WHEN claim_attempt = ? THEN NULL ELSE claim_attempt END WHERE "
+                       "dev_eui = ?")
+            .arg(rowResult ? QStringLiteral("programmed = CASE WHEN ? = 1 THEN 1 ELSE programmed "
+                                            "END, last_result = ?, last_station = ?, ")
+                           : QString(),
+                 job_sql::nowMs(location_.kind)),
+        values);
     if (const auto* why = std::get_if<QString>(&released))
         return *why;
     return transaction.commit();
@@ -471,9 +486,12 @@ std::variant<std::optional<int>, QString> JobStore::rowProgrammedAs(const QStrin
     if (const auto* why = std::get_if<QString>(&found))
         return *why;
     QSqlQuery& query = *std::get<QSqlQuery*>(found);
-    if (!query.next())
-        return std::optional<int>();
-    return std::optional<int>(query.value(0).toInt());
+    const std::optional<int> row =
+        query.next() ? std::optional<int>(query.value(0).toInt()) : std::nullopt;
+    // A statement left open holds SQLite's view of the job as it was: later reads would miss what
+    // other benches wrote since, and this bench's next write would find the job locked.
+    query.finish();
+    return row;
 }
 
 std::variant<QList<JobRow>, QString> JobStore::rows() {
@@ -495,6 +513,7 @@ std::variant<JobChanges, QString> JobStore::changesSince(qint64 sinceMs) {
         changes.nowMs = query.value(0).toLongLong();
         changes.rowCount = query.value(1).toInt();
     }
+    query.finish(); // as in rowProgrammedAs: the window's poll must not freeze its view
     // A claim that lapsed meanwhile changed nothing in the row, but what it shows.
     auto changed = selectRows(QStringLiteral("changed_ms >= ? OR (claimed_until >= ? AND "
                                              "claimed_until <= %1)")
@@ -526,6 +545,7 @@ std::variant<JobCounts, QString> JobStore::counts() {
         counts.failed = query.value(2).toInt();
         counts.pending = query.value(3).toInt() - counts.ok - counts.claimed - counts.failed;
     }
+    query.finish(); // as in rowProgrammedAs
     auto stations = statements_->run(
         QStringLiteral("SELECT station, COUNT(DISTINCT CASE WHEN result = 'ok' THEN dev_eui "
                        "END), SUM(CASE WHEN result IS NOT NULL AND result <> 'ok' THEN 1 "

@@ -91,6 +91,11 @@ public:
     // else returns it to the rows to program.
     std::optional<QString> finish(const JobClaim& claim, const QString& result,
                                   const QString& model);
+    // Records an attempt that the node on the bench ended before anything was written (it was
+    // programmed as another row already) and lets the row go as it was: the node is at fault,
+    // not the row, which stays for the next node.
+    std::optional<QString> refuseNode(const JobClaim& claim, const QString& result,
+                                      const QString& model);
     // Lets the row go with no attempt made (the port could not be opened).
     std::optional<QString> release(const JobClaim& claim);
 
@@ -115,6 +120,10 @@ private:
     std::optional<QString> checkAgainstJob(const NodeSheet& sheet, const QList<NodeRow>& rows,
                                            QList<const NodeRow*>* fresh);
     std::optional<QString> insertRows(const NodeSheet& sheet, const QList<const NodeRow*>& rows);
+    // Records the attempt's result and lets the claim go; with `rowResult` the row takes the
+    // result as its last (and is programmed when it is ok).
+    std::optional<QString> endAttempt(const JobClaim& claim, const QString& result,
+                                      const QString& model, bool rowResult);
     ClaimOutcome claimWhere(const QString& condition, const QList<QVariant>& values,
                             const QString& station, int lapseS);
     std::variant<QList<JobRow>, QString> selectRows(const QString& condition,

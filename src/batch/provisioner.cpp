@@ -54,7 +54,7 @@ void Provisioner::checkNode(const DeviceConfiguration& common) {
         if (const auto row = std::get<std::optional<int>>(programmedAs)) {
             result_.kind = ProvisionResult::Kind::AlreadyProgrammed;
             result_.line.result =
-                QStringLiteral("refused this node was already programmed as row %1").arg(*row);
+                QStringLiteral("refused: this node was already programmed as row %1").arg(*row);
             return record();
         }
         writeRow(common);
@@ -74,6 +74,8 @@ void Provisioner::writeRow(const DeviceConfiguration& common) {
 void Provisioner::written(ConfigurationWriter::Result outcome) {
     for (const QString& field : writer_->written())
         result_.written << claim_.row.columnOf(field);
+    for (const QString& field : writer_->verified())
+        result_.verified << claim_.row.columnOf(field);
     switch (outcome) {
     case ConfigurationWriter::Result::Done:
         result_.kind = ProvisionResult::Kind::Ok;
@@ -124,7 +126,12 @@ void Provisioner::record() {
     running_ = false;
     result_.line.time = nowText();
     QStringList errors;
-    if (const auto why = job_.finish(claim_, result_.line.result, result_.line.model))
+    // A node programmed before says nothing about the row it was offered: that row stays for the
+    // next node.
+    const bool nodeAtFault = result_.kind == ProvisionResult::Kind::AlreadyProgrammed;
+    if (const auto why = nodeAtFault
+                             ? job_.refuseNode(claim_, result_.line.result, result_.line.model)
+                             : job_.finish(claim_, result_.line.result, result_.line.model))
         errors << QStringLiteral("the job could not record it: ") + *why;
     if (const auto why = report_.append(result_.line))
         errors << *why;

@@ -15,7 +15,8 @@
 struct ProvisionResult {
     enum class Kind {
         Ok,
-        AlreadyProgrammed, // the node's devEui is that of a programmed row; nothing was written
+        AlreadyProgrammed, // the node's devEui is that of a programmed row; nothing was written,
+                           // and the row claimed for it stays for the next node
         Refused,           // the configuration could not be made whole; nothing was written
         Mismatch,          // something read back differs (differences)
         Failed,            // a request failed (failure)
@@ -23,7 +24,8 @@ struct ProvisionResult {
     };
     Kind kind = Kind::Failed;
     ReportLine line;
-    QStringList written; // the sheet's columns and "node", "bridge", as written
+    QStringList written;  // the sheet's columns and "node", "bridge", as written
+    QStringList verified; // of those, the ones that read back as written
     QList<JsonDifference> differences;
     std::optional<Exchange> failure;
     QString recordError; // why the job or the report could not record it, if they could not

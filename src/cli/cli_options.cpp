@@ -110,17 +110,18 @@ struct Parser {
     QCommandLineOption newId{QStringLiteral("new-id"), {}, QStringLiteral("HEX")};
     QCommandLineOption newBaud{QStringLiteral("new-baud"), {}, QStringLiteral("N")};
     QCommandLineOption newFormat{QStringLiteral("new-format"), {}, QStringLiteral("F")};
+    QCommandLineOption dpi{QStringLiteral("dpi"), {}, QStringLiteral("N")};
     QCommandLineOption help{QStringLiteral("help")};
     QCommandLineOption version{QStringLiteral("version")};
 
     RegisterOptions registerOptions;
 
     Parser() {
-        parser.addOptions({quiet,    port,     baud,    format,     id,      timeout,
-                           json,     showKeys, verbose, ids,        bauds,   formats,
-                           first,    csv,      report,  job,        station, claimLapse,
-                           force,    row,      config,  exportFile, labels,  profileId,
-                           identity, newId,    newBaud, newFormat,  help,    version});
+        parser.addOptions({quiet,      port,    baud,      format,     id,       timeout, json,
+                           showKeys,   verbose, ids,       bauds,      formats,  first,   csv,
+                           report,     job,     station,   claimLapse, force,    row,     config,
+                           exportFile, labels,  profileId, dpi,        identity, newId,   newBaud,
+                           newFormat,  help,    version});
         parser.addOptions(registerOptions.all());
     }
 };
@@ -218,7 +219,12 @@ QString readProvisionValues(const Parser& p, CliOptions& o) {
                            QStringLiteral("8 hex digits, as in 00000000"));
         o.profileId = text.toUpper();
     }
-    return {};
+    return readWholeNumber(parser, p.dpi, node_label::kLowestDpi, node_label::kHighestDpi,
+                           QStringLiteral("the label printer's dots per inch, a whole number "
+                                          "from %1 to %2")
+                               .arg(node_label::kLowestDpi)
+                               .arg(node_label::kHighestDpi),
+                           o.labelDpi);
 }
 
 QString readSetLineValues(const Parser& p, CliOptions& o) {

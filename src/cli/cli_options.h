@@ -2,6 +2,7 @@
 
 #include "cli/register_access.h"
 #include "frame/modbus_functions.h"
+#include "labels/node_label.h"
 
 #include <QList>
 #include <QString>
@@ -66,7 +67,8 @@ struct CliOptions {
     QString exportFile;
     QString labelsFolder;
     QString profileId = QStringLiteral("00000000");
-    bool force = false; // --export may write over a file that exists
+    int labelDpi = node_label::kDefaultDpi; // the label printer's dots per inch
+    bool force = false;                     // --export may write over a file that exists
     // --export or --labels: the outputs are made from the job, nothing is programmed.
     bool regenerateOnly() const { return !exportFile.isEmpty() || !labelsFolder.isEmpty(); }
 

@@ -31,6 +31,15 @@ std::optional<DeviceConfiguration> commonConfiguration(const QString& path) {
     return common;
 }
 
+// What became of a written column. After a difference, whether it read back as written: what
+// the node now holds stays known.
+QString writtenText(const ProvisionResult& result, const QString& column) {
+    if (result.kind != ProvisionResult::Kind::Mismatch)
+        return QStringLiteral("written");
+    return result.verified.contains(column) ? QStringLiteral("written, reads back the same")
+                                            : QStringLiteral("written, reads back otherwise");
+}
+
 void printResult(const ProvisionResult& result) {
     const ReportLine& line = result.line;
     QList<config_text::Line> lines{{QStringLiteral("row"), QString::number(line.row)},
@@ -42,7 +51,7 @@ void printResult(const ProvisionResult& result) {
     if (!line.model.isEmpty())
         lines.append({QStringLiteral("model"), line.model});
     for (const QString& column : result.written)
-        lines.append({column, QStringLiteral("written")});
+        lines.append({column, writtenText(result, column)});
     lines.append({QStringLiteral("result"), line.result});
     console::printOut(config_text::aligned(lines));
 }
@@ -137,7 +146,7 @@ private:
             return emit done(result.recordError.isEmpty() ? ExitStatus::Done
                                                           : ExitStatus::OutputLost);
         case ProvisionResult::Kind::AlreadyProgrammed:
-            console::printError(result.line.result.mid(QStringLiteral("refused ").size()));
+            console::printError(result.line.result);
             return emit done(ExitStatus::AlreadyProgrammed);
         case ProvisionResult::Kind::Refused:
             console::printError(QStringLiteral("%1: %2").arg(options_.config, result.line.result));
@@ -175,7 +184,8 @@ private:
                                   .arg(std::get<int>(exported)));
         }
         if (!options_.labelsFolder.isEmpty()) {
-            const auto labels = label_files::write(options_.labelsFolder, rows, options_.profileId);
+            const auto labels = label_files::write(options_.labelsFolder, rows, options_.profileId,
+                                                   options_.labelDpi);
             if (const auto* error = std::get_if<QString>(&labels)) {
                 console::printError(*error);
                 return ExitStatus::OutputLost;

@@ -30,19 +30,25 @@ struct Skipped {
     QString why;
 };
 
-void printWritten(const QStringList& written, const QList<Skipped>& skipped, bool json) {
+// The fields written that read back the same, those skipped, and with --json those that read
+// back otherwise (their lines go to standard error).
+void printWritten(const QStringList& verified, const QList<Skipped>& skipped,
+                  const QStringList& differing, bool json) {
     if (json) {
         QStringList fields;
         for (const Skipped& s : skipped)
             fields << s.field;
-        const QJsonObject summary{{QStringLiteral("written"), QJsonArray::fromStringList(written)},
-                                  {QStringLiteral("skipped"), QJsonArray::fromStringList(fields)}};
+        QJsonObject summary{{QStringLiteral("written"), QJsonArray::fromStringList(verified)},
+                            {QStringLiteral("skipped"), QJsonArray::fromStringList(fields)}};
+        if (!differing.isEmpty())
+            summary.insert(QStringLiteral("differs"), QJsonArray::fromStringList(differing));
         console::printOut(
-            json_text::indented(summary, {QStringLiteral("written"), QStringLiteral("skipped")}));
+            json_text::indented(summary, {QStringLiteral("written"), QStringLiteral("skipped"),
+                                          QStringLiteral("differs")}));
         return;
     }
     QList<config_text::Line> lines;
-    for (const QString& field : written)
+    for (const QString& field : verified)
         lines.append({field, QStringLiteral("written, reads back the same")});
     for (const Skipped& s : skipped)
         lines.append({s.field, QStringLiteral("skipped, ") + s.why});
@@ -106,7 +112,7 @@ private:
     void written(ConfigurationWriter::Result result) {
         switch (result) {
         case ConfigurationWriter::Result::Done:
-            printWritten(writer_.written(), skipped_, options_.json);
+            printWritten(writer_.verified(), skipped_, {}, options_.json);
             return emit done(ExitStatus::Done);
         case ConfigurationWriter::Result::Refused:
             console::printError(QStringLiteral("%1: %2").arg(options_.file, writer_.refusal()));
@@ -116,6 +122,11 @@ private:
         case ConfigurationWriter::Result::Differs:
             break;
         }
+        // What the device now holds as the file says stays known, the differences aside.
+        QStringList differing;
+        for (const JsonDifference& difference : writer_.differences())
+            differing << difference.field;
+        printWritten(writer_.verified(), skipped_, differing, options_.json);
         for (const JsonDifference& difference : writer_.differences())
             console::printError(differenceLine(difference, options_.showKeys));
         emit done(ExitStatus::ReadBackDiffers);

@@ -107,8 +107,10 @@ void ConfigurationWriter::fail(Then then) {
 }
 
 void ConfigurationWriter::compare(const Planned& planned, const QByteArray& readBack) {
-    if (readBack == planned.payload)
+    if (readBack == planned.payload) {
+        verified_.append(planned.field);
         return;
+    }
     using configuration_json::Keys;
     DeviceConfiguration expected;
     DeviceConfiguration actual;

@@ -33,6 +33,9 @@ public:
 
     // The fields written, as the JSON names them: "lorawan.devEui", "node", "bridge".
     QStringList written() const { return written_; }
+    // Of those, the ones read back the same: what the device now holds as it was asked to, also
+    // when another field differs.
+    QStringList verified() const { return verified_; }
     QString refusal() const { return refusal_; }
     const std::optional<Exchange>& failure() const { return failure_; }
     // Expected is what was written, actual what was read back.
@@ -59,6 +62,7 @@ private:
     ConfigurationReader reader_;
     QList<Planned> planned_;
     QStringList written_;
+    QStringList verified_;
     QString refusal_;
     std::optional<Exchange> failure_;
     QList<JsonDifference> differences_;

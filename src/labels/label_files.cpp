@@ -7,7 +7,7 @@
 namespace label_files {
 
 std::variant<Written, QString> write(const QString& folder, const QList<JobRow>& programmed,
-                                     const QString& profileId) {
+                                     const QString& profileId, int dpi) {
     if (!QDir().mkpath(folder))
         return QStringLiteral("%1 could not be made").arg(folder);
     const QDir dir(folder);
@@ -20,7 +20,9 @@ std::variant<Written, QString> write(const QString& folder, const QList<JobRow>&
         }
         const QString joinEui = QString::fromLatin1(row.credentials[1]->toHex().toUpper());
         const auto picture = node_label::image(
-            node_label::onboardingText(joinEui, row.devEui, profileId), row.devEui);
+            {node_label::onboardingText(joinEui, row.devEui, profileId), row.devEui,
+             row.name.trimmed().isEmpty() ? row.id.trimmed() : row.name.trimmed()},
+            dpi);
         const QString path = dir.filePath(row.devEui + QStringLiteral(".png"));
         if (!picture)
             return QStringLiteral("row %1: no QR code could be made").arg(row.row);

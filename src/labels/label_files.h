@@ -16,9 +16,10 @@ struct Written {
     QStringList skipped; // why a programmed row has no label: "row 3: no join_eui"
 };
 
-// Writes the labels of the job's programmed rows into `folder` (made when missing); why it
-// failed, or what was written.
+// Writes the labels of the job's programmed rows into `folder` (made when missing), drawn at
+// `dpi`, each with the row's name (its id when it has none) under the DevEUI; why it failed, or
+// what was written.
 std::variant<Written, QString> write(const QString& folder, const QList<JobRow>& programmed,
-                                     const QString& profileId);
+                                     const QString& profileId, int dpi);
 
 } // namespace label_files

@@ -28,6 +28,10 @@ private slots:
     void claimsAreNeverShared();
     void claimLapsesAndFailureReturnsTheRow_data() { backends(); }
     void claimLapsesAndFailureReturnsTheRow();
+    void refusedNodeLeavesTheRowPending_data() { backends(); }
+    void refusedNodeLeavesTheRowPending();
+    void readsSeeWhatAnotherBenchWrote_data();
+    void readsSeeWhatAnotherBenchWrote();
     void countsPerStation_data() { backends(); }
     void countsPerStation();
     void earlierReportIsTakenOnce();
@@ -279,6 +283,65 @@ void JobStoreTest::claimLapsesAndFailureReturnsTheRow() {
     QVERIFY(!bench1->finish(stale, QStringLiteral("aborted"), {}));
     QCOMPARE(statesOf(*bench1), (QStringList{"01 ok", "02 failed: no reply"}));
     QCOMPARE(bench1->claim(devEui(1), QStringLiteral("bench-1")).kind, ClaimOutcome::Kind::Refused);
+}
+
+void JobStoreTest::refusedNodeLeavesTheRowPending() {
+    const QString job = freshJob();
+    OpenedBatch batch = openBatch(sheetOf({1, 2}), job);
+    JobStore& store = *batch.job;
+    QVERIFY(!store.finish(claimed(store.claimNext(QStringLiteral("bench-1"))), QStringLiteral("ok"),
+                          QStringLiteral("M")));
+    // Node 1 is plugged in again: it is refused, and row 2, claimed for it, is free at once.
+    const QString refusal = QStringLiteral("refused: this node was already programmed as row 1");
+    const JobClaim offered = claimed(store.claimNext(QStringLiteral("bench-1")));
+    QVERIFY(!store.refuseNode(offered, refusal, QStringLiteral("M")));
+    QCOMPARE(statesOf(store), (QStringList{"01 ok", "02 pending"}));
+    const JobCounts counts = std::get<JobCounts>(store.counts());
+    QCOMPARE(counts.pending, 1);
+    QCOMPARE(counts.failed, 0);
+    const JobClaim next = claimed(store.claimNext(QStringLiteral("bench-2")));
+    QCOMPARE(next.row.devEui, devEui(2));
+    // A row that failed before keeps its last result.
+    QVERIFY(!store.finish(next, QStringLiteral("no reply"), {}));
+    QVERIFY(!store.refuseNode(claimed(store.claimNext(QStringLiteral("bench-1"))), refusal, {}));
+    QCOMPARE(statesOf(store), (QStringList{"01 ok", "02 failed: no reply"}));
+}
+
+void JobStoreTest::readsSeeWhatAnotherBenchWrote_data() {
+    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<QString>("firstRead");
+    for (const bool postgres : {false, true}) {
+        for (const char* read : {"changes", "counts", "programmed as"}) {
+            QTest::addRow("%s, %s", postgres ? "postgresql" : "sqlite", read)
+                << postgres << QString::fromLatin1(read);
+        }
+    }
+}
+
+void JobStoreTest::readsSeeWhatAnotherBenchWrote() {
+    QFETCH(QString, firstRead);
+    const QString job = freshJob();
+    OpenedBatch batch = openBatch(sheetOf({1, 2, 3}), job);
+    JobStore& window = *batch.job;
+    // The window's poll, its counts, or the check of a node on its bench, before another bench
+    // programs row 1.
+    if (firstRead == u"changes")
+        QVERIFY(std::holds_alternative<JobChanges>(window.changesSince(0)));
+    else if (firstRead == u"counts")
+        QVERIFY(std::holds_alternative<JobCounts>(window.counts()));
+    else
+        QVERIFY(std::holds_alternative<std::optional<int>>(window.rowProgrammedAs(devEui(2))));
+    const std::unique_ptr<JobStore> other = openJob(job);
+    QVERIFY(!other->finish(claimed(other->claimNext(QStringLiteral("bench-7"))),
+                           QStringLiteral("ok"), QStringLiteral("M")));
+
+    // The export and the labels take the row at once, and the next claim passes it by.
+    QCOMPARE(devEuis(std::get<QList<JobRow>>(window.programmedRows())), QStringList{devEui(1)});
+    QCOMPARE(std::get<std::optional<int>>(window.rowProgrammedAs(devEui(1))),
+             std::optional<int>(1));
+    QVERIFY(!other->finish(claimed(other->claimNext(QStringLiteral("bench-7"))),
+                           QStringLiteral("ok"), QStringLiteral("M")));
+    QCOMPARE(claimed(window.claimNext(QStringLiteral("bench-1"))).row.devEui, devEui(3));
 }
 
 void JobStoreTest::countsPerStation() {

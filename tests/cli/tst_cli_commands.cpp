@@ -26,6 +26,8 @@ private slots:
     void maskedFileClonesAllButKeys_data();
     void maskedFileClonesAllButKeys();
     void fieldsLeftOutAreNotWritten();
+    void differenceStillNamesWhatWasWritten_data();
+    void differenceStillNamesWhatWasWritten();
     void verboseTrace_data();
     void verboseTrace();
     void repeatedKeyReplyIsMasked();
@@ -293,6 +295,53 @@ void CliCommandsTest::fieldsLeftOutAreNotWritten() {
             writes.append(line.mid(9, 5));
     }
     QCOMPARE(writes, (QByteArrayList{"02 40", "02 44"}));
+}
+
+void CliCommandsTest::differenceStillNamesWhatWasWritten_data() {
+    QTest::addColumn<QString>("corruptStore");
+    QTest::addColumn<bool>("json");
+    QTest::addColumn<QStringList>("verified");
+    QTest::addColumn<QString>("differs");
+    const QStringList keyAndNode{"lorawan.appEui", "node"};
+    const QStringList credentials{"lorawan.appEui", "lorawan.appKey"};
+    QTest::newRow("a key, text") << "0210" << false << keyAndNode << "lorawan.appKey";
+    QTest::newRow("a key, JSON") << "0210" << true << keyAndNode << "lorawan.appKey";
+    QTest::newRow("node parameters, text")
+        << "0244" << false << credentials << "node.appTxDutyCycle";
+    QTest::newRow("node parameters, JSON")
+        << "0244" << true << credentials << "node.appTxDutyCycle";
+}
+
+void CliCommandsTest::differenceStillNamesWhatWasWritten() {
+    QFETCH(QString, corruptStore);
+    QFETCH(bool, json);
+    QFETCH(QStringList, verified);
+    QFETCH(QString, differs);
+    // The device stores one block other than written: the others it holds as the file says.
+    DevsimProcess device({QStringLiteral("--corrupt-store"), corruptStore});
+    const QStringList jsonOption = json ? QStringList{QStringLiteral("--json")} : QStringList{};
+    const CliRun write =
+        runOn(QStringLiteral("serial"), device, jsonOption + QStringList{"write-config", "-"},
+              R"({"lorawan":{"appEui":"0102030405060708",
+                             "appKey":"00112233445566778899AABBCCDDEEFF"},
+                  "node":{"appPort":9}})");
+    QCOMPARE(write.exitCode, 4);
+    QVERIFY2(write.err.contains(differs.toUtf8() + " reads back"), write.err.constData());
+    if (json) {
+        const QJsonObject summary = jsonOf(write.out);
+        QCOMPARE(summary.value(QStringLiteral("written")).toVariant().toStringList(), verified);
+        QCOMPARE(summary.value(QStringLiteral("skipped")).toArray(), QJsonArray());
+        QCOMPARE(summary.value(QStringLiteral("differs")).toVariant().toStringList().value(0),
+                 differs);
+        return;
+    }
+    QStringList listed;
+    for (const QByteArray& line : write.out.trimmed().split('\n')) {
+        const QString text = QString::fromUtf8(line).simplified();
+        QVERIFY2(text.endsWith(u": written, reads back the same"), line.constData());
+        listed << text.section(u':', 0, 0);
+    }
+    QCOMPARE(listed, verified);
 }
 
 void CliCommandsTest::verboseTrace_data() {

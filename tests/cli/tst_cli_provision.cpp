@@ -10,6 +10,8 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
+#include <cmath>
 
 // tarvex-cli provision against the simulated device program: a node programmed from the sheet
 // and read back with read-config, a corrupted store, resuming after it, the same node plugged in
@@ -29,6 +31,8 @@ private:
     QString path(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
     QString writeFile(const char* name, const QByteArray& text) const;
     QList<QByteArray> reportLines() const;
+    // The columns that the run printed as written with `state`, in its order.
+    static QStringList writtenColumns(const CliRun& run, const char* state);
     // Programs the next row (or as `extra` says) on the device; the run.
     CliRun provision(const DevsimProcess& device, const QStringList& extra = {}) const;
 
@@ -61,6 +65,21 @@ QJsonObject jsonOf(const QByteArray& text) {
     return QJsonDocument::fromJson(text).object();
 }
 
+// The dots per inch that a PNG file states in its pHYs chunk, as printers read it; 0 when it
+// states none.
+int pngDpi(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray png = file.readAll();
+    const qsizetype at = png.indexOf("pHYs");
+    constexpr qsizetype kChunk = 4 + 4 + 4 + 1; // the name, pixels per unit in x and y, the unit
+    if (at < 0 || png.size() < at + kChunk || png[at + 12] != 1) // 1: the metre
+        return 0;
+    const auto perMetre = qFromBigEndian<quint32>(png.constData() + at + 4);
+    return int(std::lround(perMetre * 0.0254));
+}
+
 } // namespace
 
 void CliProvisionTest::init() {
@@ -80,6 +99,17 @@ QList<QByteArray> CliProvisionTest::reportLines() const {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll().trimmed().split('\n');
+}
+
+QStringList CliProvisionTest::writtenColumns(const CliRun& run, const char* state) {
+    QStringList columns;
+    const QString wanted = QStringLiteral("written, ") + QLatin1String(state);
+    for (const QByteArray& line : run.out.split('\n')) {
+        const QString text = QString::fromUtf8(line).simplified();
+        if (text.section(u':', 1).trimmed() == wanted)
+            columns << text.section(u':', 0, 0);
+    }
+    return columns;
 }
 
 CliRun CliProvisionTest::provision(const DevsimProcess& device, const QStringList& extra) const {
@@ -129,6 +159,10 @@ void CliProvisionTest::mismatchResumeAndSameNodeTwice() {
                  run.err.constData());
         QVERIFY(!run.err.contains("AABBCCDDEE01") && !run.out.contains("AABBCCDDEE01"));
         QVERIFY2(reportLines().value(1).contains(";mismatch app_key;"), reportLines().value(1));
+        // What the node now holds as the sheet says is named beside what it does not.
+        QCOMPARE(writtenColumns(run, "reads back the same"),
+                 (QStringList{"dev_eui", "app_eui", "f_nwk_s_int_key", "app_s_key", "dev_addr"}));
+        QCOMPARE(writtenColumns(run, "reads back otherwise"), QStringList{"app_key"});
     }
     DevsimProcess device;
     // Resumed: row 1 was not programmed, so it is the next.
@@ -141,14 +175,22 @@ void CliProvisionTest::mismatchResumeAndSameNodeTwice() {
     run = provision(device);
     QCOMPARE(run.exitCode, 5);
     QCOMPARE(run.errorLines(),
-             QList<QByteArray>{"tarvex-cli: this node was already programmed as row 1"});
-    QVERIFY2(
-        reportLines().value(3).startsWith(
-            "2;0011223344556602;N-2;Pump 2;refused this node was already programmed as row 1;"),
-        reportLines().value(3));
+             QList<QByteArray>{"tarvex-cli: refused: this node was already programmed as row 1"});
+    QVERIFY2(reportLines().value(3).startsWith("2;0011223344556602;N-2;Pump 2;refused: this node "
+                                               "was already programmed as row 1;"),
+             reportLines().value(3));
     const CliRun read = runCli({"--port", device.path(), "read-config", "--json", "--show-keys"});
     QCOMPARE(jsonOf(read.out)[u"lorawan"].toObject()[u"devAddr"].toString(),
              QStringLiteral("26000001"));
+    // The node was at fault, not row 2: it stays pending, and the next node takes it.
+    const CliRun status = runCli({"job", "status", "--csv", path("nodes.csv"), "--json"});
+    QCOMPARE(jsonOf(status.out)[u"pending"].toInt(), 1);
+    QCOMPARE(jsonOf(status.out)[u"failed"].toInt(), 0);
+    DevsimProcess next;
+    run = provision(next);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QVERIFY2(reportLines().value(4).startsWith("2;0011223344556602;N-2;Pump 2;ok;"),
+             reportLines().value(4));
 
     for (const QByteArray& line : reportLines())
         QVERIFY2(!line.toUpper().contains("AABBCCDDEE0"), line.constData()); // no key
@@ -200,6 +242,13 @@ void CliProvisionTest::outputsFromTheReport() {
     QVERIFY(zbar.waitForFinished(30000));
     QCOMPARE(zbar.readAllStandardOutput().trimmed(),
              QByteArray("LW:D0:70B3D57ED00006A2:0011223344556602:0000ABCD"));
+    // For a label printer, 300 dpi unless asked otherwise; the picture says so to the printer.
+    QCOMPARE(pngDpi(label), 300);
+    const CliRun finer =
+        runCli({"provision", "--csv", path("nodes.csv"), "--labels", path("fine"), "--dpi", "600"},
+               environment);
+    QVERIFY2(finer.exitCode == 0, finer.err.constData());
+    QCOMPARE(pngDpi(path("fine/0011223344556602.png")), 600);
 }
 
 void CliProvisionTest::refusalsSendNothing_data() {
@@ -214,6 +263,14 @@ void CliProvisionTest::refusalsSendNothing_data() {
                                  << QByteArray("--row 3 refused: ");
     QTest::newRow("bad profile id") << QByteArray(kSheet) << QStringList{"--profile-id", "12"}
                                     << QByteArray("--profile-id 12 refused: 8 hex digits");
+    const QByteArray dpis("refused: the label printer's dots per inch, a whole number from 72 to "
+                          "1200");
+    QTest::newRow("dpi too fine") << QByteArray(kSheet) << QStringList{"--dpi", "2400"}
+                                  << "--dpi 2400 " + dpis;
+    QTest::newRow("dpi too coarse")
+        << QByteArray(kSheet) << QStringList{"--dpi", "71"} << "--dpi 71 " + dpis;
+    QTest::newRow("dpi not a number")
+        << QByteArray(kSheet) << QStringList{"--dpi", "300dpi"} << "--dpi 300dpi " + dpis;
 }
 
 void CliProvisionTest::refusalsSendNothing() {

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QSysInfo>
 #include <QTableWidget>
@@ -46,8 +47,7 @@ QString whatBecameOf(const ProvisionResult& result) {
             .arg(line.row)
             .arg(line.devEui);
     case ProvisionResult::Kind::AlreadyProgrammed:
-        return QStringLiteral("Batch: %1; nothing was written")
-            .arg(line.result.mid(QStringLiteral("refused ").size()));
+        return QStringLiteral("Batch: %1; nothing was written").arg(line.result);
     case ProvisionResult::Kind::Mismatch:
         return QStringLiteral("Batch: row %1 reads back other than written (%2)")
             .arg(line.row)
@@ -58,6 +58,15 @@ QString whatBecameOf(const ProvisionResult& result) {
         break;
     }
     return QStringLiteral("Batch: row %1 failed: %2").arg(line.row).arg(line.result);
+}
+
+// A file dialog over the page that goes when it closes. It leaves the window live: what is
+// chosen arrives through its signals, with no event loop of its own.
+QFileDialog* fileDialog(QWidget* page, const QString& caption, const QString& folder,
+                        const QString& filter = {}) {
+    auto* dialog = new QFileDialog(page, caption, folder, filter);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    return dialog;
 }
 
 } // namespace
@@ -87,10 +96,18 @@ BatchPage::BatchPage(TrafficLog& log, QStatusBar* statusBar, QWidget* parent)
     profileId_ =
         named(new QLineEdit(QString::fromLatin1(node_label::kDefaultProfileId)), "batchProfileId");
     profileId_->setMaxLength(8);
+    labelDpi_ = named(new QSpinBox, "batchLabelDpi");
+    labelDpi_->setRange(node_label::kLowestDpi, node_label::kHighestDpi);
+    labelDpi_->setValue(node_label::kDefaultDpi);
+    labelDpi_->setSuffix(QStringLiteral(" dpi"));
+    labelDpi_->setToolTip(QStringLiteral("The label printer's dots per inch: the labels keep their "
+                                         "size on paper"));
     export_ = named(new QPushButton(QStringLiteral("Export…")), "batchExport");
     labels_ = named(new QPushButton(QStringLiteral("Labels…")), "batchLabels");
-    for (QPushButton* b : {open_, programNext_, export_, labels_})
+    for (QPushButton* b : {open_, export_, labels_})
         b->setAutoDefault(false);
+    // A barcode scanner's Return clicks it while it has the focus, which it keeps throughout.
+    programNext_->setAutoDefault(true);
 
     auto* top = new QHBoxLayout;
     top->addWidget(open_);
@@ -103,6 +120,7 @@ BatchPage::BatchPage(TrafficLog& log, QStatusBar* statusBar, QWidget* parent)
     bottom->addWidget(progress_, 1);
     bottom->addWidget(new QLabel(QStringLiteral("Profile ID")));
     bottom->addWidget(profileId_);
+    bottom->addWidget(labelDpi_);
     bottom->addWidget(export_);
     bottom->addWidget(labels_);
     auto* layout = new QVBoxLayout(this);
@@ -151,6 +169,7 @@ bool BatchPage::openSheet(const QString& path) {
         return false;
     }
     batch_ = std::move(batch);
+    sheetFolder_ = QFileInfo(path).absolutePath();
     seenUntilMs_ = std::get<JobChanges>(everything).nowMs;
     rows_->fill(std::get<JobChanges>(everything).rows);
     sheetName_->setText(QStringLiteral("%1 (job %2, report %3)")
@@ -229,17 +248,23 @@ void BatchPage::exportTo(const QString& path, bool force) {
                                 .arg(path));
 }
 
+bool BatchPage::profileIdTaken() {
+    if (node_label::isProfileId(profileId_->text()))
+        return true;
+    statusBar_->showMessage(QStringLiteral("Profile ID \"%1\" refused: 8 hex digits, as in "
+                                           "00000000; no label was written")
+                                .arg(profileId_->text()));
+    return false;
+}
+
 void BatchPage::writeLabelsTo(const QString& folder) {
-    if (!node_label::isProfileId(profileId_->text())) {
-        statusBar_->showMessage(QStringLiteral("Profile ID \"%1\" refused: 8 hex digits, as in "
-                                               "00000000; no label was written")
-                                    .arg(profileId_->text()));
+    if (!profileIdTaken())
         return;
-    }
     const auto programmed = programmedRows(QStringLiteral("labels"));
     if (!programmed)
         return;
-    const auto labels = label_files::write(folder, *programmed, profileId_->text().toUpper());
+    const auto labels =
+        label_files::write(folder, *programmed, profileId_->text().toUpper(), labelDpi_->value());
     if (const auto* error = std::get_if<QString>(&labels)) {
         statusBar_->showMessage(QStringLiteral("Batch labels: %1").arg(*error));
         return;
@@ -253,10 +278,12 @@ void BatchPage::writeLabelsTo(const QString& folder) {
 }
 
 void BatchPage::chooseSheet() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open the nodes' CSV"),
-                                                      {}, QStringLiteral("CSV files (*.csv)"));
-    if (!path.isEmpty())
-        openSheet(path);
+    QFileDialog* dialog = fileDialog(this, QStringLiteral("Open the nodes' CSV"), {},
+                                     QStringLiteral("CSV files (*.csv)"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& path) { openSheet(path); });
+    dialog->open();
 }
 
 void BatchPage::chooseExport() {
@@ -265,11 +292,12 @@ void BatchPage::chooseExport() {
         return;
     }
     // The dialog asks before it names a file that exists.
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Export the programmed nodes"), {},
-                                     QStringLiteral("CSV files (*.csv)"));
-    if (!path.isEmpty())
-        exportTo(path, true);
+    QFileDialog* dialog = fileDialog(this, QStringLiteral("Export the programmed nodes"),
+                                     sheetFolder_, QStringLiteral("CSV files (*.csv)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& path) { exportTo(path, true); });
+    dialog->open();
 }
 
 void BatchPage::chooseLabels() {
@@ -277,13 +305,19 @@ void BatchPage::chooseLabels() {
         statusBar_->showMessage(QStringLiteral("Batch labels: open a CSV first"));
         return;
     }
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("Folder for the labels"));
-    if (!folder.isEmpty())
-        writeLabelsTo(folder);
+    if (!profileIdTaken())
+        return;
+    QFileDialog* dialog = fileDialog(this, QStringLiteral("Folder for the labels"), sheetFolder_);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& folder) { writeLabelsTo(folder); });
+    dialog->open();
 }
 
 void BatchPage::programNext() {
+    // The scanner's next Return comes here, however the button was pressed.
+    programNext_->setFocus(Qt::OtherFocusReason);
     if (programming()) {
         statusBar_->showMessage(QStringLiteral("Batch: a node is being programmed; wait for it"));
         return;
@@ -385,7 +419,9 @@ void BatchPage::showProgress() {
 }
 
 void BatchPage::setProgramming(bool programming) {
-    for (QPushButton* b : {open_, programNext_, export_, labels_})
+    // "Program next" stays enabled, and refuses while a node is programmed: a disabled button
+    // would give its focus to the next field, where the scanner's Return would land.
+    for (QPushButton* b : {open_, export_, labels_})
         b->setEnabled(!programming);
     job_->setEnabled(!programming);
 }

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QSpinBox;
 class QStatusBar;
 class QTableWidget;
 class TrafficLog;
@@ -45,8 +46,9 @@ public:
     // The bench's name in the job; the host name unless set.
     void setStation(const QString& station) { station_ = station; }
 
-    // What the buttons do once their file dialog has given a name. Export writes over a file
-    // that exists only when `force` is given (the dialog has asked).
+    // What the buttons do once their file dialog has given a name; the dialogs of Export and
+    // Labels open in the sheet's folder. Export writes over a file that exists only when `force`
+    // is given (the dialog has asked).
     bool openSheet(const QString& path);
     void exportTo(const QString& path, bool force = false);
     void writeLabelsTo(const QString& folder);
@@ -70,6 +72,8 @@ private:
     void chooseExport();
     void chooseLabels();
     void programNext();
+    // Whether the Profile ID box holds one; the status bar says why not otherwise.
+    bool profileIdTaken();
     void lineOpened();
     void lineFailed(const QString& reason);
     void nodeFinished(const ProvisionResult& result);
@@ -85,6 +89,7 @@ private:
     std::function<BatchLine()> line_;
     QString station_;
     std::unique_ptr<OpenedBatch> batch_;
+    QString sheetFolder_; // where the export and the labels are offered to go
     std::unique_ptr<BatchReport> report_;
     std::unique_ptr<BatchTable> rows_;
     std::unique_ptr<JobClaim> claim_;
@@ -101,6 +106,7 @@ private:
     QPushButton* programNext_;
     QProgressBar* progress_;
     QLineEdit* profileId_;
+    QSpinBox* labelDpi_;
     QPushButton* export_;
     QPushButton* labels_;
 };

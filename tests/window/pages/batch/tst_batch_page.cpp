@@ -3,10 +3,16 @@
 #include "window/pages/batch/batch_page.h"
 #include "window_driver.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QImage>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QSysInfo>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -20,6 +26,10 @@ class BatchPageTest : public QObject {
     Q_OBJECT
 private slots:
     void programNextThenTheSameNodeAgain();
+    void programNextKeepsTheFocusForTheScanner();
+    void badProfileIdIsRefusedBeforeTheDialog();
+    void dialogsOpenInTheSheetsFolder_data();
+    void dialogsOpenInTheSheetsFolder();
     void badSheetIsRefusedInTheStatusBar();
     void followsOtherBenches();
     void closingWhileProgrammingRecordsAborted();
@@ -90,10 +100,10 @@ void BatchPageTest::programNextThenTheSameNodeAgain() {
     // The node is still plugged in: it must not take row 2.
     driver.click(QStringLiteral("batchProgramNext"));
     QVERIFY(finished.wait(10000));
-    QVERIFY2(driver.status().contains(u"this node was already programmed as row 1"),
+    QVERIFY2(driver.status().contains(u"refused: this node was already programmed as row 1"),
              qPrintable(driver.status()));
-    QCOMPARE(cell(table, 1, QStringLiteral("State")),
-             QStringLiteral("failed: refused this node was already programmed as row 1"));
+    // The node is at fault, not row 2: it stays for the next node.
+    QCOMPARE(cell(table, 1, QStringLiteral("State")), QStringLiteral("pending"));
     QCOMPARE(progress->text(), QStringLiteral("1 of 2 programmed"));
 
     driver.get<QCheckBox>(QStringLiteral("batchShowKeys"))->setChecked(true);
@@ -106,6 +116,102 @@ void BatchPageTest::programNextThenTheSameNodeAgain() {
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[1].startsWith("1;0011223344556601;N-1;Pump 1;ok;ESP32-Brelin"));
     QVERIFY(!lines.join().contains("00112233445566778899AABBCCDDEE01"));
+}
+
+void BatchPageTest::programNextKeepsTheFocusForTheScanner() {
+    DevsimProcess device;
+    ComEnvironment environment{{{1, device.path()}}};
+    WindowDriver driver;
+    QVERIFY(driver.connectPort());
+    QTemporaryDir dir;
+    BatchPage& page = driver.window.batchPage();
+    QVERIFY(page.openSheet(writeSheet(dir, kSheet)));
+    driver.window.show();
+    driver.get<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentWidget(&page);
+    QVERIFY(QTest::qWaitForWindowActive(&driver.window));
+    auto* programNext = driver.get<QPushButton>(QStringLiteral("batchProgramNext"));
+    QSignalSpy starting(&page, &BatchPage::programStarting);
+    QSignalSpy finished(&page, &BatchPage::programFinished);
+
+    QTest::mouseClick(programNext, Qt::LeftButton);
+    QCOMPARE(starting.count(), 1);
+    QCOMPARE(QApplication::focusWidget(), programNext);
+    // A Return meanwhile is refused, where it lands.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY2(driver.status().contains(u"a node is being programmed; wait for it"),
+             qPrintable(driver.status()));
+    QCOMPARE(starting.count(), 1);
+    QVERIFY(finished.wait(10000));
+    QVERIFY2(driver.status().contains(u"row 1 (0011223344556601) programmed and verified"),
+             qPrintable(driver.status()));
+    QCOMPARE(QApplication::focusWidget(), programNext);
+
+    // The scanner's Return for the next node programs it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(starting.count(), 2);
+    QCOMPARE(QApplication::focusWidget(), programNext);
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(QApplication::focusWidget(), programNext);
+}
+
+void BatchPageTest::badProfileIdIsRefusedBeforeTheDialog() {
+    WindowDriver driver;
+    QTemporaryDir dir;
+    QVERIFY(driver.window.batchPage().openSheet(writeSheet(dir, kSheet)));
+    driver.setText(QStringLiteral("batchProfileId"), QStringLiteral("0000ABCG"));
+    driver.click(QStringLiteral("batchLabels"));
+    QVERIFY2(driver.status().contains(u"Profile ID \"0000ABCG\" refused: 8 hex digits"),
+             qPrintable(driver.status()));
+    QVERIFY(driver.window.findChildren<QFileDialog*>().isEmpty());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void BatchPageTest::dialogsOpenInTheSheetsFolder_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("Export…") << "batchExport"
+                             << "for-server.csv"
+                             << "for-server.csv";
+    QTest::newRow("Labels…") << "batchLabels"
+                             << "labels"
+                             << "labels/0011223344556601.png";
+}
+
+void BatchPageTest::dialogsOpenInTheSheetsFolder() {
+    QFETCH(QString, button);
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    WindowDriver driver;
+    QTemporaryDir dir;
+    QVERIFY(dir.path() != QDir::currentPath());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("labels")));
+    QVERIFY(driver.window.batchPage().openSheet(writeSheet(dir, kSheet)));
+    // Row 1 programmed by another bench.
+    auto opened = batch_job::openJob(dir.filePath(QStringLiteral("nodes.job.sqlite")));
+    QVERIFY(std::holds_alternative<std::unique_ptr<JobStore>>(opened));
+    JobStore& other = *std::get<std::unique_ptr<JobStore>>(opened);
+    const ClaimOutcome claim = other.claimNext(QStringLiteral("bench-7"));
+    QCOMPARE(claim.kind, ClaimOutcome::Kind::Claimed);
+    QVERIFY(!other.finish(claim.claim, QStringLiteral("ok"), QStringLiteral("M")));
+    driver.get<QSpinBox>(QStringLiteral("batchLabelDpi"))->setValue(600);
+
+    driver.click(button);
+    auto* dialog = driver.window.findChild<QFileDialog*>();
+    QVERIFY(dialog && dialog->isVisible());
+    QCOMPARE(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
+    dialog->selectFile(dir.filePath(chosen));
+    // As its Save or Choose button does (QFileDialog's own accept() is protected).
+    static_cast<QDialog*>(dialog)->accept();
+    QVERIFY2(QFile::exists(dir.filePath(written)), qPrintable(driver.status()));
+    if (written.endsWith(u".png")) {
+        const QImage label(dir.filePath(written));
+        QCOMPARE(label.dotsPerMeterX(), qRound(600 / 0.0254));
+        return;
+    }
+    QFile exported(dir.filePath(written));
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QVERIFY(exported.readAll().contains("0011223344556601;70B3D57ED00006A2"));
 }
 
 void BatchPageTest::badSheetIsRefusedInTheStatusBar() {
