@@ -4,6 +4,7 @@
 #include "device/json_text.h"
 #include "frame/hex_text.h"
 #include "scan/bus_scan.h"
+#include "scan/scan_widening.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -39,6 +40,24 @@ QString foundObject(const ScanHit& hit) {
                   json_text::compact(hit.line.format->text());
     }
     return object + QStringLiteral(",\"model\":") + json_text::compact(hit.model) + u'}';
+}
+
+// "; try --formats all and a longer --timeout, such as 500": the options that would widen a scan
+// that found nothing.
+QString wideningAdvice(const ScanWidening& widening) {
+    QStringList options;
+    if (widening.bauds)
+        options << QStringLiteral("--bauds all");
+    if (widening.formats)
+        options << QStringLiteral("--formats all");
+    if (widening.timeout)
+        options << QStringLiteral("a longer --timeout, such as %1").arg(kPatientProbeTimeoutMs);
+    if (options.isEmpty())
+        return {};
+    const QString last = options.takeLast();
+    return QStringLiteral("; try ") + (options.isEmpty() ? last
+                                                         : options.join(QStringLiteral(", ")) +
+                                                               QStringLiteral(" and ") + last);
 }
 
 // Progress on standard error: one refreshed line on a terminal, otherwise a line each time the
@@ -87,11 +106,10 @@ public:
                 [this](int done, int total, const ScanLine& line, qint64 msLeft) {
                     progress_.update(done, total, line, msLeft);
                 });
-        connect(&bus_, &BusScan::lineSkipped, this,
-                [this](const ScanLine& line, const QString& why) {
-                    progress_.clear();
-                    console::printTrace(QStringLiteral("skipped %1: %2").arg(line.text(), why));
-                });
+        connect(&bus_, &BusScan::skipped, this, [this](const ScanSkip& skip) {
+            progress_.clear();
+            console::printTrace(QStringLiteral("skipped %1: %2").arg(skip.text(), skip.reason));
+        });
         connect(&bus_, &BusScan::finished, this,
                 [this](int devicesFound, qint64, bool, const QString& error) {
                     finished(devicesFound, error);
@@ -99,17 +117,16 @@ public:
     }
 
     void start() override {
-        ScanPlan plan;
-        plan.portName = options_.port;
-        plan.firstId = options_.firstId;
-        plan.lastId = options_.lastId;
-        plan.bauds = options_.bauds;
+        plan_.portName = options_.port;
+        plan_.firstId = options_.firstId;
+        plan_.lastId = options_.lastId;
+        plan_.bauds = options_.bauds;
         for (const QString& format : options_.formats)
-            plan.formats << *parseCharacterFormat(format);
+            plan_.formats << *parseCharacterFormat(format);
         if (options_.timeoutGiven)
-            plan.probeTimeoutMs = options_.timeoutMs;
-        plan.stopAtFirst = options_.first;
-        if (!bus_.start(plan)) {
+            plan_.probeTimeoutMs = options_.timeoutMs;
+        plan_.stopAtFirst = options_.first;
+        if (!bus_.start(plan_)) {
             console::printError(bus_.errorString());
             emit done(ExitStatus::BadInput);
         }
@@ -126,12 +143,14 @@ private:
                 return emit done(ExitStatus::PortFailed);
         }
         if (devices == 0) {
-            console::printError(QStringLiteral("no device answered on %1").arg(options_.port));
+            console::printError(QStringLiteral("no device answered on %1").arg(options_.port) +
+                                wideningAdvice(wideningLeft(plan_)));
             return emit done(ExitStatus::NoAnswer);
         }
         emit done(ExitStatus::Done);
     }
 
+    ScanPlan plan_;
     BusScan bus_;
     ProgressReport progress_;
     QStringList found_;

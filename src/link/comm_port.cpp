@@ -38,6 +38,7 @@ void CommPort::setCommPort(int number) {
 
 void CommPort::setPortName(const QString& name) {
     portName_ = name.trimmed();
+    commPort_ = 0;
     bool numbered = false;
     if (portName_.startsWith(kComPrefix, Qt::CaseInsensitive)) {
         const int number = portName_.mid(kComPrefix.size()).toInt(&numbered);

@@ -27,7 +27,8 @@ public:
     void setSettings(const QString& settings) { settings_ = settings; }
     QString settings() const { return settings_; }
 
-    // COM1..COM9; written while the port is closed.
+    // COM1..COM9; written while the port is closed. 0 while the port name is a device path or a
+    // TCP address.
     void setCommPort(int number);
     int commPort() const { return commPort_; }
     // "COM3", a device path, or "tcp://HOST:PORT"; written while the port is closed.
@@ -42,8 +43,10 @@ public:
     bool portOpen() const;
     bool opening() const { return opening_; }
     QString errorString() const { return error_; }
-    // Whether the last open failed only because the device refused the line settings.
-    bool refusedSettings() const { return transport_ && transport_->refusedSettings(); }
+    // What of the line settings the device refused, when that alone made the last open fail.
+    Transport::Refusal refusal() const {
+        return transport_ ? transport_->refusal() : Transport::Refusal::None;
+    }
     // The device behind the port name, or the TCP address.
     QString devicePath() const { return devicePath_; }
 

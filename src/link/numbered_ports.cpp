@@ -34,11 +34,12 @@ QString systemPort(int number) {
 } // namespace
 
 QString devicePath(int number) {
+#ifdef Q_OS_WIN
+    // Windows names every port so; only the list stops at COM9 (COM12 may be typed).
+    return number >= kFirst ? QStringLiteral("COM%1").arg(number) : QString();
+#else
     if (number < kFirst || number > kLast)
         return {};
-#ifdef Q_OS_WIN
-    return QStringLiteral("COM%1").arg(number);
-#else
     if (environmentDefinesPorts())
         return qEnvironmentVariable(environmentName(number).constData());
     return systemPort(number);

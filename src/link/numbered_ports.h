@@ -11,7 +11,8 @@ namespace numbered_ports {
 inline constexpr int kFirst = 1;
 inline constexpr int kLast = 9;
 
-// The device behind COMn, or an empty text when COMn names nothing here.
+// The device behind COMn, or an empty text when COMn names nothing here (on Windows every COMn
+// names the system's port of that name, beyond COM9 too).
 QString devicePath(int number);
 
 // Whether COMn is offered in the port list: it exists and can be opened now, or it exists and only

@@ -6,6 +6,7 @@
 #include <QSerialPortInfo>
 #else
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #endif
 
@@ -44,6 +45,15 @@ PortWatcher::PortWatcher(QObject* parent) : QObject(parent) {
             watcher_->addPath(folder);
     }
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { settle_.start(); });
+#endif
+}
+
+void PortWatcher::watchFolderOf([[maybe_unused]] const QString& devicePath) {
+#ifndef Q_OS_WIN
+    // The link's own folder, not its target's: a symlink made again is seen there.
+    const QString folder = QFileInfo(devicePath).absolutePath();
+    if (QDir(folder).exists() && !watcher_->directories().contains(folder))
+        watcher_->addPath(folder);
 #endif
 }
 

@@ -14,6 +14,10 @@ class PortWatcher : public QObject {
 public:
     explicit PortWatcher(QObject* parent = nullptr);
 
+    // Also watches the folder of a device path that the technician typed, so that its device
+    // coming back is seen there too. Nothing to do on Windows, whose port list is compared whole.
+    void watchFolderOf(const QString& devicePath);
+
 signals:
     // A device folder changed, once per burst (udev makes a node, then its links and rights).
     void portsChanged();

@@ -10,28 +10,46 @@ SerialTransport::SerialTransport(const QString& devicePath, const LineSettings& 
 
 Transport::OpenState SerialTransport::open() {
     const QString path = serial_.portName();
-    refusedSettings_ = false;
+    refusal_ = Refusal::None;
     // Set before the open as well: a setting applied only to an open port keeps flags that the
     // device's last user left (odd parity stays set under "no parity").
     applyLineSettings();
+    serial_.setFlowControl(QSerialPort::NoFlowControl);
     if (!serial_.open(QIODevice::ReadWrite)) {
         error_ = QStringLiteral("%1 could not be opened: %2").arg(path, serial_.errorString());
         return OpenState::Failed;
     }
     // A setting that the device refuses is reported, not silently ignored.
-    if (!applyLineSettings()) {
-        error_ = QStringLiteral("%1 refused the line settings %2").arg(path, settingsText_);
-        refusedSettings_ = true;
+    if (const QString refused = applyLineSettings(); !refused.isEmpty()) {
+        error_ =
+            QStringLiteral("%1 refused the line settings %2: %3").arg(path, settingsText_, refused);
+        serial_.close();
+        return OpenState::Failed;
+    }
+    if (!serial_.setFlowControl(QSerialPort::NoFlowControl)) {
+        error_ = QStringLiteral("%1 kept its flow control: %2").arg(path, serial_.errorString());
         serial_.close();
         return OpenState::Failed;
     }
     return OpenState::Open;
 }
 
-bool SerialTransport::applyLineSettings() {
-    return serial_.setBaudRate(line_.baudRate) && serial_.setParity(line_.parity) &&
-           serial_.setDataBits(line_.dataBits) && serial_.setStopBits(line_.stopBits) &&
-           serial_.setFlowControl(QSerialPort::NoFlowControl);
+QString SerialTransport::applyLineSettings() {
+    // Each part named as the settings text spells it: "115200,e,7,2".
+    const auto part = [this](int i) { return settingsText_.section(u',', i, i).trimmed(); };
+    if (!serial_.setBaudRate(line_.baudRate)) {
+        refusal_ = Refusal::BaudRate;
+        return QStringLiteral("baud rate %1").arg(line_.baudRate);
+    }
+    refusal_ = Refusal::CharacterFormat;
+    if (!serial_.setDataBits(line_.dataBits))
+        return QStringLiteral("%1 data bits").arg(part(2));
+    if (!serial_.setParity(line_.parity))
+        return QStringLiteral("parity %1").arg(part(1));
+    if (!serial_.setStopBits(line_.stopBits))
+        return QStringLiteral("%1 stop bits").arg(part(3));
+    refusal_ = Refusal::None;
+    return {};
 }
 
 void SerialTransport::close() {

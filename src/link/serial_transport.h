@@ -21,15 +21,17 @@ public:
     void discardInput() override;
     QString errorString() const override { return error_; }
     int baudRate() const override { return line_.baudRate; }
-    bool refusedSettings() const override { return refusedSettings_; }
+    Refusal refusal() const override { return refusal_; }
 
 private:
-    bool applyLineSettings();
+    // Applies the line settings; the one the device refused, named ("parity e"), or an empty text
+    // when it took them all.
+    QString applyLineSettings();
     void serialError(QSerialPort::SerialPortError error);
 
     QSerialPort serial_;
     LineSettings line_;
     QString settingsText_;
     QString error_;
-    bool refusedSettings_ = false;
+    Refusal refusal_ = Refusal::None;
 };

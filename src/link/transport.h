@@ -10,6 +10,8 @@ class Transport : public QObject {
     Q_OBJECT
 public:
     enum class OpenState { Open, Opening, Failed };
+    // What of its line settings the device refused at the last open, when that is why it failed.
+    enum class Refusal { None, BaudRate, CharacterFormat };
 
     using QObject::QObject;
     ~Transport() override;
@@ -28,8 +30,7 @@ public:
     virtual void discardInput() = 0;
 
     virtual QString errorString() const = 0;
-    // Whether the last open failed only because the device refused the line settings.
-    virtual bool refusedSettings() const { return false; }
+    virtual Refusal refusal() const { return Refusal::None; }
     // The line's baud rate, for timing; 0 where the link has none (TCP, loopback).
     virtual int baudRate() const = 0;
 

@@ -34,6 +34,12 @@ QString ScanLine::text() const {
     return QStringLiteral("%1 %2").arg(baud).arg(format->text());
 }
 
+QString ScanSkip::text() const {
+    if (formatRefused)
+        return QStringLiteral("%1 at every baud rate").arg(line.format->text());
+    return QStringLiteral("%1 baud in every format").arg(line.baud);
+}
+
 BusScan::BusScan(QObject* parent) : QObject(parent), session_(port_) {
     connect(&port_, &CommPort::portOpened, this, &BusScan::lineOpened);
     connect(&port_, &CommPort::openFailed, this, &BusScan::lineOpenFailed);
@@ -91,11 +97,13 @@ bool BusScan::start(const ScanPlan& plan) {
         error_ = QStringLiteral("choose at least one baud rate and one format");
         return false;
     }
-    const int ids = plan.lastId - plan.firstId + 1;
-    total_ = ids * int(lines_.size());
+    total_ = idCount() * int(lines_.size());
     done_ = 0;
+    reportedDone_ = 0;
     devicesFound_ = 0;
     lineIndex_ = 0;
+    refusedBauds_.clear();
+    refusedFormats_.clear();
     anyLineOpened_ = false;
     running_ = true;
     elapsed_.start();
@@ -112,24 +120,41 @@ void BusScan::stop() {
 void BusScan::openLine() {
     while (running_ && lineIndex_ < lines_.size()) {
         const ScanLine& line = lines_[lineIndex_];
-        if (line.format)
-            port_.setSettings(settingsText(line.baud, *line.format));
-        if (port_.setPortOpen(true)) {
-            lineOpened();
-            return;
+        if (!refused(line)) {
+            if (line.format)
+                port_.setSettings(settingsText(line.baud, *line.format));
+            if (port_.setPortOpen(true)) {
+                lineOpened();
+                return;
+            }
+            if (port_.opening())
+                return; // lineOpened() or lineOpenFailed() follows
+            const Transport::Refusal refusal = port_.refusal();
+            if (refusal == Transport::Refusal::None) {
+                finish(false, port_.errorString());
+                return;
+            }
+            const bool formatRefused = refusal == Transport::Refusal::CharacterFormat;
+            if (formatRefused)
+                refusedFormats_ << line.format->text();
+            else
+                refusedBauds_ << line.baud;
+            emit skipped({line, formatRefused, port_.errorString()});
         }
-        if (port_.opening())
-            return; // lineOpened() or lineOpenFailed() follows
-        if (!port_.refusedSettings()) {
-            finish(false, port_.errorString());
-            return;
-        }
-        emit lineSkipped(line, port_.errorString());
-        done_ += plan_.lastId - plan_.firstId + 1;
+        done_ += idCount();
         ++lineIndex_;
     }
-    if (running_)
-        finish(false, anyLineOpened_ ? QString() : QStringLiteral("no line setting could be used"));
+    if (!running_)
+        return;
+    // Settings skipped after the last probe are done too: the progress ends at its total.
+    if (done_ != reportedDone_)
+        reportProgress(lines_.last(), 0);
+    finish(false, anyLineOpened_ ? QString() : QStringLiteral("no line setting could be used"));
+}
+
+bool BusScan::refused(const ScanLine& line) const {
+    return line.format &&
+           (refusedBauds_.contains(line.baud) || refusedFormats_.contains(line.format->text()));
 }
 
 void BusScan::lineOpened() {
@@ -179,14 +204,19 @@ void BusScan::probeFinished(const Request& request, DeviceSession::Outcome outco
         ++devicesFound_;
         emit found(hit);
         if (plan_.stopAtFirst) {
-            emit progress(done_, total_, line, 0);
+            reportProgress(line, 0);
             finish(false);
             return;
         }
     }
-    emit progress(done_, total_, line, msLeft());
+    reportProgress(line, msLeft());
     ++nextId_;
     probeNext();
+}
+
+void BusScan::reportProgress(const ScanLine& line, qint64 msLeft) {
+    reportedDone_ = done_;
+    emit progress(done_, total_, line, msLeft);
 }
 
 void BusScan::finish(bool stopped, const QString& error) {
@@ -201,10 +231,11 @@ int BusScan::probeTimeoutMs(const ScanLine& line) const {
 
 qint64 BusScan::msLeft() const {
     // At most: every probe left goes unanswered.
-    const int ids = plan_.lastId - plan_.firstId + 1;
     qint64 left = 0;
     for (qsizetype i = lineIndex_; i < lines_.size(); ++i) {
-        const int probes = i == lineIndex_ ? plan_.lastId - nextId_ : ids;
+        if (refused(lines_[i]))
+            continue;
+        const int probes = i == lineIndex_ ? plan_.lastId - nextId_ : idCount();
         left += qint64(probes) * (probeTimeoutMs(lines_[i]) +
                                   reply_framing::wireTimeMs(kRequestBytes, lines_[i].baud));
     }

@@ -35,10 +35,24 @@ struct ScanHit {
     QString model;
 };
 
-// The baud rates a scan can try, and the formats.
+// A baud rate or a character format that the port refused (a pseudo-terminal carries no parity,
+// an adapter may lack 7 data bits): every line setting with it is skipped.
+struct ScanSkip {
+    ScanLine line;              // the first line setting that the port refused
+    bool formatRefused = false; // its format, at every rate; otherwise its rate, in every format
+    QString reason;
+    QString text() const; // "7E2 at every baud rate", "14400 baud in every format"
+};
+
+// The baud rates a scan can try, and the formats: every one the devices can be set to (data bits
+// 7 or 8, parity N, E or O, stop bits 1 or 2), the likely ones first: the factory's 8N1, the
+// Modbus standard's 8E1, 8O1 and 8N2, then the rest of 8 data bits; 7 data bits last, as an RTU
+// byte needs all 8 (a 7-bit line carries only the frames whose bytes stay below 80 hex).
 inline const QList<int> kScanBauds = {2400, 4800, 9600, 14400, 19200, 38400, 115200};
-inline const QStringList kScanFormats = {QStringLiteral("8N1"), QStringLiteral("8E1"),
-                                         QStringLiteral("8O1"), QStringLiteral("8N2")};
+inline const QStringList kScanFormats = {
+    QStringLiteral("8N1"), QStringLiteral("8E1"), QStringLiteral("8O1"), QStringLiteral("8N2"),
+    QStringLiteral("8E2"), QStringLiteral("8O2"), QStringLiteral("7E1"), QStringLiteral("7O1"),
+    QStringLiteral("7N2"), QStringLiteral("7E2"), QStringLiteral("7O2"), QStringLiteral("7N1")};
 
 // Probes for devices with the identity request ("Get": register 0002). A well-formed reply from
 // the probed ID, an exception included, means a device is there. Garbled bytes (a device at
@@ -62,12 +76,15 @@ public:
     bool running() const { return running_; }
     QString errorString() const { return error_; }
 
+    // The port the scan opens; tests put their own links under it (CommPort::useTransports).
+    CommPort& port() { return port_; }
+
 signals:
     void found(const ScanHit& hit);
     // After every probe: how many of how many, the line being tried, and the time left at most.
     void progress(int done, int total, const ScanLine& line, qint64 msLeft);
-    // The port refused a line setting (a pseudo-terminal cannot carry parity): it is skipped.
-    void lineSkipped(const ScanLine& line, const QString& reason);
+    // The port refused a baud rate or a format: the scan goes on without it.
+    void skipped(const ScanSkip& skip);
     // `error` is set when the port could not be opened at all.
     void finished(int devicesFound, qint64 elapsedMs, bool stopped, const QString& error);
 
@@ -78,17 +95,23 @@ private:
     void probeNext();
     void probeFinished(const Request& request, DeviceSession::Outcome outcome,
                        const QByteArray& reply);
+    void reportProgress(const ScanLine& line, qint64 msLeft);
     void finish(bool stopped, const QString& error = {});
     int probeTimeoutMs(const ScanLine& line) const;
+    bool refused(const ScanLine& line) const;
+    int idCount() const { return plan_.lastId - plan_.firstId + 1; }
     qint64 msLeft() const;
 
     CommPort port_;
     DeviceSession session_;
     ScanPlan plan_;
     QList<ScanLine> lines_;
+    QList<int> refusedBauds_;
+    QStringList refusedFormats_;
     qsizetype lineIndex_ = 0;
     int nextId_ = 0;
     int done_ = 0;
+    int reportedDone_ = 0; // done_ as the last progress() gave it
     int total_ = 0;
     int devicesFound_ = 0;
     bool anyLineOpened_ = false;

@@ -2,6 +2,7 @@
 #include "devsim_process.h"
 #include "devsim_program.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 // tarvex-cli scan against the simulated device set to an ID and line settings that nobody
@@ -13,11 +14,26 @@ private slots:
     void scan_data();
     void scan();
     void scanOverTcpLeavesTheLineSettingsOut();
+    void formats_data();
+    void formats();
+    void adviceAfterNothingFound_data();
+    void adviceAfterNothingFound();
 };
 
 namespace {
 
 const QString kModel = QStringLiteral("ESP32-Brelin_8DI_8DO_8AI_300V");
+
+// The formats that standard error reports as skipped, in its order.
+QStringList skippedFormats(const QByteArray& err) {
+    static const QRegularExpression kSkipped(
+        QStringLiteral(R"(^skipped (\S+) at every baud rate: .+$)"),
+        QRegularExpression::MultilineOption);
+    QStringList formats;
+    for (auto it = kSkipped.globalMatch(QString::fromUtf8(err)); it.hasNext();)
+        formats << it.next().captured(1);
+    return formats;
+}
 
 } // namespace
 
@@ -75,6 +91,67 @@ void CliScanTest::scanOverTcpLeavesTheLineSettingsOut() {
          QStringLiteral("--ids"), QStringLiteral("01-08")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QString::fromUtf8(run.out), "found id=05 model=" + kModel + "\n");
+}
+
+void CliScanTest::formats_data() {
+    // A pseudo-terminal carries neither parity nor 7 data bits: those formats are skipped.
+    QTest::addColumn<QString>("formats");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("skipped");
+    const QStringList refusedByPty = {"8E1", "8O1", "8E2", "8O2", "7E1",
+                                      "7O1", "7N2", "7E2", "7O2", "7N1"};
+    QTest::newRow("all") << "all" << 3 << refusedByPty;
+    QTest::newRow("ALL") << "ALL" << 3 << refusedByPty;
+    QTest::newRow("lower case") << "8n1,7e1" << 3 << QStringList{"7E1"};
+    // Every format refused: the port cannot be used at all (exit status 2), and says why.
+    QTest::newRow("7 data bits, 2 stop bits") << "7O2,7N2" << 2 << QStringList{"7O2", "7N2"};
+    QTest::newRow("spaces, a repeat") << " 8N1 , 8N2,8n1 " << 3 << QStringList{};
+    QTest::newRow("5 data bits") << "5N1" << 1 << QStringList{};
+    QTest::newRow("9 data bits") << "9N1" << 1 << QStringList{};
+    QTest::newRow("mark parity") << "8M1" << 1 << QStringList{};
+    QTest::newRow("3 stop bits") << "8N3" << 1 << QStringList{};
+    QTest::newRow("empty item") << "8N1," << 1 << QStringList{};
+    QTest::newRow("empty") << "" << 1 << QStringList{};
+    QTest::newRow("semicolons") << "8N1;8E1" << 1 << QStringList{};
+}
+
+void CliScanTest::formats() {
+    QFETCH(QString, formats);
+    QFETCH(int, status);
+    QFETCH(QStringList, skipped);
+    DevsimProcess silent({"--silent"});
+    const CliRun run = runCli({"--port", silent.path(), "--timeout", "10", "scan", "--ids", "01",
+                               "--bauds", "9600", "--formats", formats});
+    QCOMPARE(run.exitCode, status);
+    QCOMPARE(skippedFormats(run.err), skipped);
+    if (status == 1)
+        QVERIFY2(run.err.startsWith("tarvex-cli: --formats " + formats.toUtf8() + " refused: "),
+                 run.err.constData());
+}
+
+void CliScanTest::adviceAfterNothingFound_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("default scan") << QStringList{"scan", "--ids", "01"}
+                                  << "; try --formats all and a longer --timeout, such as 500";
+    QTest::newRow("one rate, short wait")
+        << QStringList{"--timeout", "20", "scan", "--ids", "01", "--bauds", "9600"}
+        << "; try --bauds all, --formats all and a longer --timeout, such as 500";
+    QTest::newRow("every format, long wait")
+        << QStringList{"--timeout", "500",  "scan",      "--ids", "01",
+                       "--bauds",   "9600", "--formats", "all"}
+        << "; try --bauds all";
+}
+
+void CliScanTest::adviceAfterNothingFound() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, advice);
+    DevsimProcess silent({"--silent"});
+    const CliRun run = runCli(QStringList{"--port", silent.path()} + arguments);
+    QCOMPARE(run.exitCode, 3);
+    const QByteArray last = run.errorLines().last();
+    QCOMPARE(QString::fromUtf8(last),
+             QStringLiteral("tarvex-cli: no device answered on %1%2").arg(silent.path(), advice));
 }
 
 QTEST_GUILESS_MAIN(CliScanTest)

@@ -7,6 +7,7 @@
 
 Q_DECLARE_METATYPE(ScanHit)
 Q_DECLARE_METATYPE(ScanLine)
+Q_DECLARE_METATYPE(ScanSkip)
 
 // The bus scan against the simulated device program on a pseudo-terminal: a device whose ID
 // nobody remembers is found with its model, the likely line settings come first, and a scan can
@@ -22,6 +23,7 @@ private slots:
     void deviceIsFoundAtItsLineSettings();
     void scanOverTcpProbesIdsOnly();
     void silentLineFindsNothing();
+    void refusedFormatIsSkippedAtEveryRate();
     void stopEndsAtOnce();
 
 private:
@@ -49,7 +51,7 @@ void BusScanTest::likelyLineSettingsComeFirst() {
     for (qsizetype i = 0; i < 5; ++i)
         first << lines[i].text();
     QCOMPARE(first, (QStringList{"115200 8N1", "9600 8N1", "19200 8N1", "38400 8N1", "14400 8N1"}));
-    QCOMPARE(lines.last().text(), QStringLiteral("2400 8N2"));
+    QCOMPARE(lines.last().text(), QStringLiteral("2400 7N1"));
 }
 
 void BusScanTest::defaultProbeTimeoutCoversTheWire_data() {
@@ -159,6 +161,36 @@ void BusScanTest::silentLineFindsNothing() {
     QCOMPARE(found.size(), 0);
     QCOMPARE(progress.size(), 5);
     QCOMPARE(progress.last().at(0).toInt(), 5);
+    QCOMPARE(finished.first().at(3).toString(), QString());
+}
+
+void BusScanTest::refusedFormatIsSkippedAtEveryRate() {
+    // A pseudo-terminal refuses parity and 7 data bits: each such format is reported once and
+    // counted as done at every rate, and the scan goes on with the rest.
+    DevsimProcess device({"--silent"});
+    ScanPlan p = plan(device.path(), 0x01, 0x02);
+    p.bauds = {9600, 19200};
+    p.formats.clear();
+    for (const char* f : {"8E1", "8N1", "7N1"})
+        p.formats << *parseCharacterFormat(QString::fromLatin1(f));
+    BusScan scan;
+    QSignalSpy skipped(&scan, &BusScan::skipped);
+    QSignalSpy progress(&scan, &BusScan::progress);
+    QSignalSpy finished(&scan, &BusScan::finished);
+    QVERIFY(scan.start(p));
+    QVERIFY(finished.wait(5000));
+    QStringList texts;
+    for (const QList<QVariant>& signal : skipped) {
+        const auto skip = signal.first().value<ScanSkip>();
+        QVERIFY(skip.formatRefused);
+        QVERIFY2(skip.reason.contains(u"refused the line settings"), qPrintable(skip.reason));
+        texts << skip.text();
+    }
+    QCOMPARE(texts, (QStringList{"8E1 at every baud rate", "7N1 at every baud rate"}));
+    // 8N1 at both rates, two IDs each; then the skipped settings bring the count to its total.
+    QCOMPARE(progress.size(), 5);
+    QCOMPARE(progress.last().at(0).toInt(), 12);
+    QCOMPARE(progress.last().at(1).toInt(), 12);
     QCOMPARE(finished.first().at(3).toString(), QString());
 }
 

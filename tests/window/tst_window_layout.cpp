@@ -1,9 +1,12 @@
+#include "window/pages/scan/scan_page.h"
 #include "window/pages/widgets/whole_lines_log.h"
 #include "window_driver.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QListWidget>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <cmath>
@@ -28,6 +31,9 @@ private slots:
     void messageTooLongForTheBarIsKeptWhole();
     void logShowsWholeLines_data();
     void logShowsWholeLines();
+    void portBoxShowsAnAddressWhole_data();
+    void portBoxShowsAnAddressWhole();
+    void everyScanFormatIsInView();
 
 private:
     QSplitter* splitter() { return driver_->get<QSplitter>(QStringLiteral("pagesAndLog")); }
@@ -156,6 +162,47 @@ void WindowLayoutTest::logShowsWholeLines() {
     // What is below the last whole line is less than a pixel: no part of a line shows there.
     QVERIFY2(text - wholeLines * line < 1.0,
              qPrintable(QStringLiteral("%1 px of text for lines of %2 px").arg(text).arg(line)));
+}
+
+void WindowLayoutTest::portBoxShowsAnAddressWhole_data() {
+    QTest::addColumn<QString>("address");
+    QTest::newRow("serial gateway") << "tcp://192.168.100.200:4001";
+    QTest::newRow("Modbus TCP gateway") << "modbus-tcp://192.168.100.200:5020";
+    QTest::newRow("device path") << "/dev/serial/by-id/usb-FTDI_A10K";
+}
+
+void WindowLayoutTest::portBoxShowsAnAddressWhole() {
+    QFETCH(QString, address);
+    for (bool minimum : {false, true}) {
+        MainWindow& window = driver_->window;
+        window.resize(minimum ? window.minimumSizeHint() : window.sizeHint());
+        QCoreApplication::processEvents();
+        QLineEdit* box = driver_->get<QComboBox>(QStringLiteral("Combo9"))->lineEdit();
+        box->setText(address);
+        box->end(false);
+        box->repaint(); // the line edit scrolls its text as it paints
+        // With the cursor at the end, the text's first character is still in view: no scrolling.
+        const int start = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() -
+                          box->fontMetrics().horizontalAdvance(address);
+        QVERIFY2(
+            start >= box->contentsRect().left(),
+            qPrintable(QStringLiteral("%1 px cut off").arg(box->contentsRect().left() - start)));
+    }
+}
+
+void WindowLayoutTest::everyScanFormatIsInView() {
+    MainWindow& window = driver_->window;
+    window.resize(window.minimumSizeHint());
+    auto* tabs = driver_->get<QTabWidget>(QStringLiteral("SSTab1"));
+    tabs->setCurrentWidget(&window.scanPage());
+    QCoreApplication::processEvents();
+    auto* formats = driver_->get<QListWidget>(QStringLiteral("scanFormats"));
+    QCOMPARE(formats->count(), 12);
+    for (int i = 0; i < formats->count(); ++i) {
+        const QRect item = formats->visualItemRect(formats->item(i));
+        QVERIFY2(formats->viewport()->rect().contains(item), qPrintable(formats->item(i)->text()));
+    }
+    tabs->setCurrentIndex(0);
 }
 
 QTEST_MAIN(WindowLayoutTest)

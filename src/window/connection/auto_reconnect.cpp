@@ -31,6 +31,7 @@ void AutoReconnect::remember() {
     serial_ = !port_.isTcp();
     adapter_ = connection_.connectedAdapter();
     portName_ = port_.portName();
+    typedPath_ = serial_ && port_.commPort() == 0;
     settings_ = port_.settings();
 }
 
@@ -47,21 +48,25 @@ void AutoReconnect::startWaiting() {
 void AutoReconnect::lookForAdapter() {
     if (!waiting())
         return;
+    // A device path that was typed is looked at first, then whatever COM1..COM9 name now.
+    QList<std::pair<QString, QString>> candidates; // port name, device path
+    if (typedPath_)
+        candidates.append({portName_, portName_});
+    for (int n = numbered_ports::kFirst; n <= numbered_ports::kLast; ++n)
+        candidates.append({QStringLiteral("COM%1").arg(n), numbered_ports::devicePath(n)});
     const QList<QSerialPortInfo> system = QSerialPortInfo::availablePorts();
-    for (int n = numbered_ports::kFirst; n <= numbered_ports::kLast; ++n) {
-        const QString path = numbered_ports::devicePath(n);
+    for (const auto& [name, path] : candidates) {
         if (path.isEmpty() ||
             !adapter_info::sameAdapter(adapter_, adapter_info::lookUp(path, system)))
             continue;
         if (numbered_ports::probeDevice(path) != numbered_ports::DeviceAccess::Opens)
             continue; // not ready yet (udev sets its rights a moment later): the next change
         // One that cannot be opened yet is tried again at the next change, until the deadline.
-        if (connection_.reopen(n, settings_)) {
+        if (connection_.reopen(name, settings_)) {
             statusBar_->showMessage(
-                QStringLiteral("The adapter returned: reconnected to COM%1 (%2) at %3; timed "
+                QStringLiteral("The adapter returned: reconnected to %1 (%2) at %3; timed "
                                "sequences stay stopped")
-                    .arg(n)
-                    .arg(adapter_text::summary(connection_.connectedAdapter()), settings_));
+                    .arg(name, adapter_text::summary(connection_.connectedAdapter()), settings_));
         }
         return;
     }

@@ -12,9 +12,10 @@ class QCheckBox;
 class QStatusBar;
 
 // "Reconnect when the adapter returns": when the open port goes away and the same adapter (its
-// serial number, else its device path) is back within a minute, it is opened again with the same
-// line settings. Waiting costs nothing: it is woken by the port list's changes, and one
-// single-shot deadline ends it. Timed sequences that the loss stopped stay stopped.
+// serial number, else its device path) is back within a minute, at the device path that was typed
+// or behind one of COM1..COM9, it is opened again with the same line settings. Waiting costs
+// nothing: it is woken by the port list's changes, and one single-shot deadline ends it. Timed
+// sequences that the loss stopped stay stopped.
 class AutoReconnect : public QObject {
     Q_OBJECT
 public:
@@ -40,4 +41,5 @@ private:
     QString portName_;
     QString settings_;
     bool serial_ = false;
+    bool typedPath_ = false; // portName_ is a device path, not COMn
 };

@@ -2,6 +2,7 @@
 
 #include "frame/hex_text.h"
 #include "link/comm_port.h"
+#include "link/device_path_name.h"
 #include "link/numbered_ports.h"
 #include "link/port_permission.h"
 #include "link/port_watcher.h"
@@ -68,10 +69,15 @@ void Connection::refreshPortList() {
     }
     if (entries == shown)
         return;
-    // A port that went keeps its name in the box, and is chosen again when it comes back.
     const QString text = ui_.Combo9->currentText();
     ui_.Combo9->clear();
     fillPortList();
+    // An adapter that comes while nothing is chosen is chosen: the technician plugs it in to use.
+    if (text.trimmed().isEmpty()) {
+        ui_.Combo9->setCurrentIndex(ui_.Combo9->count() > 0 ? 0 : -1);
+        return;
+    }
+    // A port that went keeps its name in the box, and is chosen again when it comes back.
     const int index = ui_.Combo9->findText(text);
     ui_.Combo9->setCurrentIndex(index);
     if (index < 0)
@@ -99,8 +105,9 @@ QString Connection::chosenPortName() const {
     const QString typed = ui_.Combo9->currentText().trimmed();
     if (isTcpName(typed))
         return typed;
-    const auto number = selectedPortNumber();
-    return number ? QStringLiteral("COM%1").arg(*number) : QString();
+    if (const auto number = selectedPortNumber())
+        return QStringLiteral("COM%1").arg(*number);
+    return isDevicePathName(typed) ? typed : QString();
 }
 
 void Connection::connectTo(const ScanHit& hit) {
@@ -127,16 +134,15 @@ void Connection::Combo9_Change() {
 }
 
 void Connection::connectPort() {
-    const QString typed = ui_.Combo9->currentText().trimmed();
-    if (isTcpName(typed)) {
-        ui_.MSComm1->setPortName(typed);
-    } else if (const auto number = selectedPortNumber()) {
-        ui_.MSComm1->setCommPort(*number);
-    } else {
-        ui_.statusBar->showMessage(QStringLiteral("Port: choose one of the listed COM ports or "
-                                                  "type tcp://HOST:PORT; the port stays closed"));
+    const QString name = chosenPortName();
+    if (name.isEmpty()) {
+        ui_.statusBar->showMessage(QStringLiteral("Port: choose one of the listed COM ports, or "
+                                                  "type a device path such as %1 or "
+                                                  "tcp://HOST:PORT; the port stays closed")
+                                       .arg(devicePathExample()));
         return;
     }
+    ui_.MSComm1->setPortName(name);
     openChosenPort();
 }
 
@@ -162,6 +168,9 @@ void Connection::portOpened() {
                                        .arg(port.portName()));
         connectedAdapter_ = {};
     } else {
+        // A typed device path is no COMn: its folder is watched from now on, for its return.
+        if (port.commPort() == 0)
+            watcher_->watchFolderOf(port.devicePath());
         connectedAdapter_ = adapter_info::lookUp(port.devicePath());
         ui_.statusBar->showMessage(
             QStringLiteral("Connected to %1 (%2) at %3")
@@ -191,14 +200,15 @@ void Connection::portLost(const QString& reason) {
     emit portWentAway();
 }
 
-bool Connection::reopen(int number, const QString& settings) {
+bool Connection::reopen(const QString& portName, const QString& settings) {
     if (ui_.MSComm1->portOpen() || ui_.MSComm1->opening())
         return false;
-    const int index = ui_.Combo9->findData(number);
-    if (index >= 0)
-        ui_.Combo9->setCurrentIndex(index);
+    const int index = ui_.Combo9->findText(portName, Qt::MatchFixedString);
+    ui_.Combo9->setCurrentIndex(index);
+    if (index < 0)
+        ui_.Combo9->setEditText(portName);
     ui_.MSComm1->setSettings(settings);
-    ui_.MSComm1->setCommPort(number);
+    ui_.MSComm1->setPortName(portName);
     openChosenPort();
     return ui_.MSComm1->portOpen();
 }

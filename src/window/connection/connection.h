@@ -46,7 +46,8 @@ public:
     // One entry "COMn" per available port among COM1..COM9 (the open one included), the port
     // number as item data and the device path and its adapter as tooltip.
     void fillPortList();
-    // Adapters came or went: the list follows, keeping the chosen entry (or what the user typed).
+    // Adapters came or went: the list follows, keeping the chosen entry (or what the user typed);
+    // when nothing was chosen or typed, the first entry is chosen.
     void refreshPortList();
 
     // The settings text that the next open uses: baud, parity, data bits, stop bits.
@@ -54,8 +55,8 @@ public:
 
     void Command1_Click();
 
-    // The port chosen in the list, as the port control names it ("COM3", "tcp://HOST:PORT"), or
-    // nothing when none is chosen.
+    // The port chosen in the list, as the port control names it ("COM3", a typed device path such
+    // as "/dev/ttyUSB0", "tcp://HOST:PORT"), or nothing when none is chosen.
     QString chosenPortName() const;
     // Takes over the settings a scan found the device with, and connects to it.
     void connectTo(const ScanHit& hit);
@@ -66,9 +67,9 @@ public:
     // Nothing happens when the port was closed meanwhile.
     void reconnectWith(const ConfirmedSettings& settings);
 
-    // Opens COMn again with these line settings, as Connect would; nothing happens while a port
-    // is open. Returns whether it is open now.
-    bool reopen(int number, const QString& settings);
+    // Opens the port ("COMn" or a device path) again with these line settings, as Connect would,
+    // and shows it in the list; nothing happens while a port is open. Returns whether it is open.
+    bool reopen(const QString& portName, const QString& settings);
     // The adapter behind the port the last connect opened.
     AdapterInfo connectedAdapter() const { return connectedAdapter_; }
 

@@ -1,5 +1,7 @@
 #include "window/connection/remembered_connection.h"
 
+#include "link/device_path_name.h"
+#include "link/numbered_ports.h"
 #include "link/tcp_address.h"
 
 #include <QComboBox>
@@ -41,11 +43,15 @@ void RememberedConnection::save() {
 void RememberedConnection::restore() {
     const QSettings settings;
     const QString port = settings.value(kPort).toString();
-    if (isTcpName(port)) {
+    // A typed device path comes back while its device is there, as a listed port does.
+    const bool typedPathThere =
+        isDevicePathName(port) &&
+        numbered_ports::probeDevice(port) != numbered_ports::DeviceAccess::Unavailable;
+    if (const int index = ui_.Combo9->findText(port); index >= 0) {
+        ui_.Combo9->setCurrentIndex(index);
+    } else if (isTcpName(port) || typedPathThere) {
         ui_.Combo9->setCurrentIndex(-1);
         ui_.Combo9->setEditText(port);
-    } else if (const int index = ui_.Combo9->findText(port); index >= 0) {
-        ui_.Combo9->setCurrentIndex(index);
     }
     for (const RememberedList& remembered : kLists) {
         QComboBox* list = ui_.*remembered.list;

@@ -13,8 +13,8 @@ public:
     RememberedConnection(const ConnectionControls& controls, Connection& connection,
                          QObject* parent = nullptr);
 
-    // Puts back what was stored; a port that is not listed now, or an entry that its list no
-    // longer offers, leaves that control as it was.
+    // Puts back what was stored; a port that is not listed now (a typed device path that is not
+    // there now), or an entry that its list no longer offers, leaves that control as it was.
     void restore();
 
 private:

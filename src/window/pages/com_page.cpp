@@ -28,6 +28,8 @@ QGroupBox* buildPortFrame(QWidget* page, Controls& ui) {
     ui.Combo9 = combo(f, "Combo9", {});
     ui.Combo9->setEditable(true);
     ui.Combo9->setInsertPolicy(QComboBox::NoInsert);
+    // A gateway's address, the longest name that the box takes in the field, shows whole.
+    fitText(ui.Combo9, QStringLiteral("modbus-tcp://192.168.100.200:5020"));
     ui.Label2 = label(f, "Label2", QStringLiteral("Baudrate"));
     ui.Combo2 = combo(f, "Combo2", kBaudRatesByCode);
     ui.Label3 = label(f, "Label3", QStringLiteral("Length"));

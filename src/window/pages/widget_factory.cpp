@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace widget_factory {
 
@@ -84,6 +85,18 @@ int addCaptionedRows(QGridLayout* grid, std::initializer_list<std::pair<QLabel*,
 void fitDigits(QLineEdit* box, int digits) {
     const int text = box->fontMetrics().horizontalAdvance(QString(digits + 2, u'0'));
     box->setMaximumWidth(text + 2 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8);
+}
+
+void fitText(QComboBox* box, const QString& longest) {
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    // Beside the text, the margins that the box's own line edit keeps at either end.
+    const QSize text(box->fontMetrics().horizontalAdvance(longest) +
+                         2 * box->fontMetrics().averageCharWidth(),
+                     box->fontMetrics().height());
+    box->setMinimumWidth(
+        box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, box).width());
 }
 
 void hideAndDisable(std::initializer_list<QWidget*> widgets) {

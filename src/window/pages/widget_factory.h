@@ -35,6 +35,9 @@ int addCaptionedRows(QGridLayout* grid, std::initializer_list<std::pair<QLabel*,
 // Narrows a box to what `digits` characters need, so that short hex fields line up.
 void fitDigits(QLineEdit* box, int digits);
 
+// Widens a box so that `longest`, typed into it, shows whole.
+void fitText(QComboBox* box, const QString& longest);
+
 // Hidden and disabled flags are stored with the controls; nothing changes them later.
 void hideAndDisable(std::initializer_list<QWidget*> widgets);
 void disable(std::initializer_list<QWidget*> widgets);

@@ -35,6 +35,8 @@ private slots:
     void buttonsOnAClosedPortSaySo_data();
     void buttonsOnAClosedPortSaySo();
     void typingInThePortListRefillsIt();
+    void typedDevicePath_data();
+    void typedDevicePath();
 
 private:
     std::unique_ptr<PtyPeer> peer_;
@@ -182,6 +184,46 @@ void ConnectionTest::typingInThePortListRefillsIt() {
     QCOMPARE(list->currentText(), QStringLiteral("COM2"));
     QVERIFY(driver.connectPort());
     QCOMPARE(driver.window.controls().MSComm1->commPort(), 2);
+}
+
+void ConnectionTest::typedDevicePath_data() {
+    // @PTY is the pseudo-terminal's path, which no COMn names.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("pseudo-terminal")
+        << "@PTY" << true << "Connected to @PTY (@PTY) at 115200,n,8,1";
+    QTest::newRow("spaces around it") << "  @PTY " << true << "Connected to @PTY (@PTY) at";
+    QTest::newRow("no such device")
+        << "/dev/tarvex-none" << false << "/dev/tarvex-none not opened: ";
+    QTest::newRow("not a path") << "ttyUSB0" << false
+                                << "Port: choose one of the listed COM ports, or type a device "
+                                   "path such as /dev/ttyUSB0 or tcp://HOST:PORT; the port stays "
+                                   "closed";
+}
+
+void ConnectionTest::typedDevicePath() {
+    QFETCH(QString, typed);
+    QFETCH(bool, opens);
+    QFETCH(QString, status);
+    typed.replace(QStringLiteral("@PTY"), peer_->path());
+    status.replace(QStringLiteral("@PTY"), peer_->path());
+    ComEnvironment nothingListed({{1, QStringLiteral("/dev/tarvex-no-such-device")}});
+    WindowDriver driver;
+    auto* list = driver.get<QComboBox>(QStringLiteral("Combo9"));
+    QCOMPARE(list->count(), 0);
+    list->setEditText(typed);
+
+    QCOMPARE(driver.connectPort(), opens);
+    QVERIFY2(driver.status().startsWith(status), qPrintable(driver.status()));
+    if (!opens) {
+        QCOMPARE(driver.caption(QStringLiteral("Command1")), QStringLiteral("Connect"));
+        return;
+    }
+    QCOMPARE(driver.window.controls().MSComm1->portName(), peer_->path());
+    // The line carries frames as a listed port's does.
+    driver.window.composer().Command3_Click();
+    QCOMPARE(peer_->read(8).size(), 8);
 }
 
 QTEST_MAIN(ConnectionTest)

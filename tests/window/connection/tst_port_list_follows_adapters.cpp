@@ -20,7 +20,9 @@ private slots:
     void init();
     void cleanup();
     void listGainsAndLosesAdapters();
+    void adapterComingWhileNoneIsChosenIsChosen();
     void reconnectsWhenTheSameAdapterReturns();
+    void reconnectsToATypedDevicePath();
     void staysClosedWithoutTheCheckBox();
     void uncheckingStopsTheWait();
     void portWithoutPermissionIsListedAndSaysHowToGainIt();
@@ -88,6 +90,20 @@ void PortListFollowsAdaptersTest::listGainsAndLosesAdapters() {
     QVERIFY(driver_->connectPort());
 }
 
+void PortListFollowsAdaptersTest::adapterComingWhileNoneIsChosenIsChosen() {
+    PtyPeer peer;
+    ComEnvironment ports({{1, link("ttyA")}});
+    driver_ = std::make_unique<WindowDriver>();
+    auto* list = driver_->get<QComboBox>(QStringLiteral("Combo9"));
+    QCOMPARE(listed(), QStringList());
+    QCOMPARE(list->currentText(), QString());
+
+    plugIn(link("ttyA"), peer.path());
+    QTRY_COMPARE(listed(), QStringList{"COM1"});
+    QCOMPARE(list->currentText(), QStringLiteral("COM1"));
+    QVERIFY(driver_->connectPort());
+}
+
 void PortListFollowsAdaptersTest::reconnectsWhenTheSameAdapterReturns() {
     auto device = std::make_unique<DevsimProcess>();
     ComEnvironment ports({{1, link("ttyV0")}});
@@ -117,6 +133,33 @@ void PortListFollowsAdaptersTest::reconnectsWhenTheSameAdapterReturns() {
     QVERIFY(!driver_->window.controls().Timer3->isActive());
 
     // The line works again.
+    driver_->click(QStringLiteral("Command56"));
+    QTRY_VERIFY(!driver_->window.session().waiting());
+    QVERIFY2(driver_->status().contains(u"answered"), qPrintable(driver_->status()));
+}
+
+void PortListFollowsAdaptersTest::reconnectsToATypedDevicePath() {
+    // No COMn names the link: the technician typed its path.
+    auto device = std::make_unique<DevsimProcess>();
+    ComEnvironment ports({{1, QStringLiteral("/dev/tarvex-no-such-device")}});
+    const QString typed = link("ttyTyped");
+    plugIn(typed, device->path());
+    driver_ = std::make_unique<WindowDriver>();
+    driver_->set(QStringLiteral("autoReconnect"), QStringLiteral("1"));
+    driver_->get<QComboBox>(QStringLiteral("Combo9"))->setEditText(typed);
+    QVERIFY(driver_->connectPort());
+
+    device->kill();
+    pullOut(typed);
+    QTRY_VERIFY(!driver_->portOpen());
+    QVERIFY2(driver_->status().contains(u"waiting"), qPrintable(driver_->status()));
+
+    device = std::make_unique<DevsimProcess>();
+    plugIn(typed, device->path());
+    QTRY_VERIFY_WITH_TIMEOUT(driver_->portOpen(), 10000);
+    QVERIFY2(driver_->status().contains(QStringLiteral("reconnected to ") + typed),
+             qPrintable(driver_->status()));
+    QCOMPARE(driver_->get<QComboBox>(QStringLiteral("Combo9"))->currentText(), typed);
     driver_->click(QStringLiteral("Command56"));
     QTRY_VERIFY(!driver_->window.session().waiting());
     QVERIFY2(driver_->status().contains(u"answered"), qPrintable(driver_->status()));

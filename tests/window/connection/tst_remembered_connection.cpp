@@ -1,7 +1,9 @@
 #include "pty_peer.h"
 #include "window_driver.h"
 
+#include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 // What the window remembers between runs lives in the user's settings store (each test has its
@@ -14,6 +16,7 @@ private slots:
     void secondStartShowsWhatTheFirstConnectedWith_data();
     void secondStartShowsWhatTheFirstConnectedWith();
     void nothingIsRememberedWithoutAConnect();
+    void typedDevicePathIsRememberedWhileItIsThere();
 };
 
 void RememberedConnectionTest::initTestCase() {
@@ -62,6 +65,28 @@ void RememberedConnectionTest::nothingIsRememberedWithoutAConnect() {
         QVERIFY(!driver.connectPort());
     }
     QCOMPARE(QSettings().allKeys(), QStringList());
+}
+
+void RememberedConnectionTest::typedDevicePathIsRememberedWhileItIsThere() {
+    // A link of the test's own to the pseudo-terminal, as /dev/serial/by-id holds them.
+    PtyPeer peer;
+    QTemporaryDir folder;
+    const QString typed = folder.filePath(QStringLiteral("ttyTyped"));
+    QVERIFY(QFile::link(peer.path(), typed));
+    ComEnvironment ports({{1, QStringLiteral("/dev/tarvex-no-such-device")}});
+    {
+        WindowDriver driver;
+        driver.get<QComboBox>(QStringLiteral("Combo9"))->setEditText(typed);
+        QVERIFY(driver.connectPort());
+    }
+    {
+        WindowDriver again(Start::AsLeft);
+        QCOMPARE(again.get<QComboBox>(QStringLiteral("Combo9"))->currentText(), typed);
+        QVERIFY(again.connectPort());
+    }
+    QVERIFY(QFile::remove(typed));
+    WindowDriver later(Start::AsLeft);
+    QCOMPARE(later.get<QComboBox>(QStringLiteral("Combo9"))->currentText(), QString());
 }
 
 QTEST_MAIN(RememberedConnectionTest)

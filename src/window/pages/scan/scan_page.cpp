@@ -2,11 +2,13 @@
 
 #include "frame/hex_text.h"
 #include "frame/modbus_functions.h"
+#include "scan/scan_widening.h"
+#include "window/pages/scan/scan_results.h"
 #include "window/views/traffic_log.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,7 +16,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -25,19 +26,37 @@ template <typename W> W* named(W* widget, const char* name) {
     return widget;
 }
 
-// A list of check boxes, one per item, the defaults ticked.
-QListWidget* checkList(const char* name, const QStringList& items, const QStringList& ticked) {
+// A list of check boxes, one per item, the defaults ticked; in rows of `columns` items.
+QListWidget* checkList(const char* name, const QStringList& items, const QStringList& ticked,
+                       int columns = 1) {
     auto* list = named(new QListWidget, name);
     for (const QString& text : items) {
         auto* item = new QListWidgetItem(text, list);
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(ticked.contains(text) ? Qt::Checked : Qt::Unchecked);
     }
-    // No taller than its items: the page then keeps the window within a laptop screen.
+    // No bigger than its items: the page then keeps the window within a laptop screen.
+    const int rows = int(items.size() + columns - 1) / columns;
+    const int frames = 2 * list->frameWidth();
     list->setMaximumHeight(
-        std::max(list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth(),
-                 list->minimumSizeHint().height()));
+        std::max(list->sizeHintForRow(0) * rows + frames, list->minimumSizeHint().height()));
+    if (columns > 1) {
+        const QSize cell(list->sizeHintForColumn(0) + list->fontMetrics().averageCharWidth(),
+                         list->sizeHintForRow(0));
+        list->setFlow(QListView::LeftToRight);
+        list->setWrapping(true);
+        list->setGridSize(cell);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A row wraps before an item that would reach the view's last pixel: one pixel spare.
+        list->setFixedSize(cell.width() * columns + frames + 1, cell.height() * rows + frames);
+    }
     return list;
+}
+
+void tickAll(QListWidget* list) {
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(Qt::Checked);
 }
 
 QStringList tickedItems(const QListWidget* list) {
@@ -65,25 +84,23 @@ ScanPage::ScanPage(TrafficLog& log, QStatusBar* statusBar, QWidget* parent)
     fromId_ = named(new QLineEdit(QStringLiteral("01")), "scanFromId");
     toId_ = named(new QLineEdit(QStringLiteral("F7")), "scanToId");
     bauds_ = checkList("scanBauds", bauds, bauds);
-    formats_ = checkList("scanFormats", kScanFormats, {QStringLiteral("8N1")});
+    // Six a row: the 8-bit formats above, the 7-bit ones below.
+    formats_ = checkList("scanFormats", kScanFormats, {QStringLiteral("8N1")}, 6);
+    allFormats_ = named(new QPushButton(QStringLiteral("All formats")), "scanAllFormats");
     timeout_ = named(new QSpinBox, "scanTimeout");
     timeout_->setRange(0, 10000);
     timeout_->setSuffix(QStringLiteral(" ms"));
     timeout_->setSpecialValueText(QStringLiteral("auto (100 ms + wire time)"));
+    stopAtFirst_ =
+        named(new QCheckBox(QStringLiteral("stop at the first device")), "scanStopAtFirst");
     start_ = named(new QPushButton(QStringLiteral("Start")), "scanStart");
     stop_ = named(new QPushButton(QStringLiteral("Stop")), "scanStop");
     progress_ = named(new QProgressBar, "scanProgress");
     progress_->setFormat(QStringLiteral("Not started"));
     progress_->setValue(0);
-    results_ = named(new QTableWidget(0, 4), "scanResults");
-    results_->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Baud rate"),
-                                         QStringLiteral("Format"), QStringLiteral("Model")});
-    results_->horizontalHeader()->setStretchLastSection(true);
-    results_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    results_->setSelectionMode(QAbstractItemView::SingleSelection);
-    results_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    results_ = new ScanResults;
     use_ = named(new QPushButton(QStringLiteral("Use")), "scanUse");
-    for (QPushButton* b : {start_, stop_, use_})
+    for (QPushButton* b : {allFormats_, start_, stop_, use_})
         b->setAutoDefault(false);
 
     auto* settings = new QFormLayout;
@@ -93,8 +110,12 @@ ScanPage::ScanPage(TrafficLog& log, QStatusBar* statusBar, QWidget* parent)
     range->addWidget(toId_);
     settings->addRow(QStringLiteral("Device IDs (hex)"), range);
     settings->addRow(QStringLiteral("Baud rates"), bauds_);
-    settings->addRow(QStringLiteral("Formats"), formats_);
+    auto* formats = new QVBoxLayout;
+    formats->addWidget(formats_);
+    formats->addWidget(allFormats_, 0, Qt::AlignLeft);
+    settings->addRow(QStringLiteral("Formats"), formats);
     settings->addRow(QStringLiteral("Time-out per probe"), timeout_);
+    settings->addRow(stopAtFirst_);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(start_);
     buttons->addWidget(stop_);
@@ -110,15 +131,14 @@ ScanPage::ScanPage(TrafficLog& log, QStatusBar* statusBar, QWidget* parent)
     layout->addLayout(settings);
     layout->addLayout(found, 1);
 
+    connect(allFormats_, &QPushButton::clicked, this, [this] { tickAll(formats_); });
     connect(start_, &QPushButton::clicked, this, &ScanPage::start);
     connect(stop_, &QPushButton::clicked, &scan_, &BusScan::stop);
     connect(use_, &QPushButton::clicked, this, &ScanPage::use);
     connect(&scan_, &BusScan::found, this, &ScanPage::found);
     connect(&scan_, &BusScan::progress, this, &ScanPage::progressed);
+    connect(&scan_, &BusScan::skipped, this, &ScanPage::skipped);
     connect(&scan_, &BusScan::finished, this, &ScanPage::finished);
-    connect(&scan_, &BusScan::lineSkipped, this, [this](const ScanLine& line, const QString& why) {
-        statusBar_->showMessage(QStringLiteral("Scan: %1 skipped: %2").arg(line.text(), why));
-    });
     setScanning(false);
 }
 
@@ -143,33 +163,30 @@ void ScanPage::start() {
         plan.formats << *parseCharacterFormat(format);
     if (timeout_->value() > 0)
         plan.probeTimeoutMs = timeout_->value();
+    plan.stopAtFirst = stopAtFirst_->isChecked();
 
     emit scanStarting();
-    results_->setRowCount(0);
-    hits_.clear();
+    results_->clearResults();
     if (!scan_.start(plan)) {
         statusBar_->showMessage(QStringLiteral("Scan not started: %1").arg(scan_.errorString()));
         return;
     }
+    widening_ = wideningLeft(plan);
     setScanning(true);
     statusBar_->showMessage(QStringLiteral("Scanning %1…").arg(plan.portName));
 }
 
 void ScanPage::found(const ScanHit& hit) {
-    hits_ << hit;
-    const int row = results_->rowCount();
-    results_->insertRow(row);
-    const bool tcp = !hit.line.format;
-    const QStringList cells = {hex_text::byteText(hit.id),
-                               tcp ? QStringLiteral("(gateway)") : QString::number(hit.line.baud),
-                               tcp ? QStringLiteral("(gateway)") : hit.line.format->text(),
-                               hit.model};
-    for (int c = 0; c < cells.size(); ++c)
-        results_->setItem(row, c, new QTableWidgetItem(cells[c]));
-    if (row == 0)
-        results_->selectRow(0);
+    results_->addHit(hit);
     log_.prependLine(QStringLiteral(" Scan found device %1 at %2: %3")
-                         .arg(cells[0], hit.line.text(), hit.model));
+                         .arg(hex_text::byteText(hit.id), hit.line.text(), hit.model));
+}
+
+void ScanPage::skipped(const ScanSkip& skip) {
+    results_->addSkip(skip);
+    const QString text = QStringLiteral("Scan skipped %1: %2").arg(skip.text(), skip.reason);
+    log_.prependLine(u' ' + text);
+    statusBar_->showMessage(text);
 }
 
 void ScanPage::progressed(int done, int total, const ScanLine& line, qint64 msLeft) {
@@ -182,28 +199,47 @@ void ScanPage::progressed(int done, int total, const ScanLine& line, qint64 msLe
 void ScanPage::finished(int devicesFound, qint64 elapsedMs, bool stopped, const QString& error) {
     setScanning(false);
     const QString how = stopped ? QStringLiteral("stopped") : QStringLiteral("done");
-    const QString summary = QStringLiteral("Scan %1: %2 device(s) found in %3")
-                                .arg(how)
-                                .arg(devicesFound)
-                                .arg(secondsText(elapsedMs));
+    QString summary = QStringLiteral("Scan %1: %2 device(s) found in %3")
+                          .arg(how)
+                          .arg(devicesFound)
+                          .arg(secondsText(elapsedMs));
     progress_->setFormat(summary);
+    if (devicesFound == 0 && !stopped && error.isEmpty())
+        summary += wideningAdvice();
     log_.prependLine(u' ' + summary);
     statusBar_->showMessage(error.isEmpty()
                                 ? summary + QStringLiteral("; the port is closed")
                                 : QStringLiteral("Scan ended: %1; the port is closed").arg(error));
 }
 
+QString ScanPage::wideningAdvice() const {
+    QStringList steps;
+    if (widening_.bauds)
+        steps << QStringLiteral("tick every rate under \"Baud rates\"");
+    if (widening_.formats)
+        steps << QStringLiteral("press \"All formats\"");
+    if (widening_.timeout)
+        steps << QStringLiteral("set \"Time-out per probe\" to %1 ms").arg(kPatientProbeTimeoutMs);
+    if (steps.isEmpty())
+        return {};
+    const QString last = steps.takeLast();
+    return QStringLiteral("; to look further, ") +
+           (steps.isEmpty() ? last
+                            : steps.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
+}
+
 void ScanPage::use() {
-    const int row = results_->currentRow();
-    if (row < 0 || row >= hits_.size()) {
+    const std::optional<ScanHit> hit = results_->chosenHit();
+    if (!hit) {
         statusBar_->showMessage(QStringLiteral("Use: choose a found device in the table first"));
         return;
     }
-    emit useDevice(hits_[row]);
+    emit useDevice(*hit);
 }
 
 void ScanPage::setScanning(bool scanning) {
     start_->setEnabled(!scanning);
+    allFormats_->setEnabled(!scanning);
     stop_->setEnabled(scanning);
     use_->setEnabled(!scanning);
 }

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "scan/bus_scan.h"
+#include "scan/scan_widening.h"
 
 #include <QWidget>
 
+class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QStatusBar;
-class QTableWidget;
+class ScanResults;
 class TrafficLog;
 
 // The page "Scan": finds a device whose ID, baud rate or format nobody remembers, on the port
@@ -34,8 +36,11 @@ signals:
 private:
     void start();
     void found(const ScanHit& hit);
+    void skipped(const ScanSkip& skip);
     void progressed(int done, int total, const ScanLine& line, qint64 msLeft);
     void finished(int devicesFound, qint64 elapsedMs, bool stopped, const QString& error);
+    // After a scan that found nothing: what to widen, in the page's own words.
+    QString wideningAdvice() const;
     void use();
     void setScanning(bool scanning);
 
@@ -43,15 +48,17 @@ private:
     TrafficLog& log_;
     QStatusBar* statusBar_;
     std::function<QString()> portName_;
-    QList<ScanHit> hits_;
+    ScanWidening widening_;
     QLineEdit* fromId_;
     QLineEdit* toId_;
     QListWidget* bauds_;
     QListWidget* formats_;
+    QPushButton* allFormats_;
     QSpinBox* timeout_;
+    QCheckBox* stopAtFirst_;
     QPushButton* start_;
     QPushButton* stop_;
     QProgressBar* progress_;
-    QTableWidget* results_;
+    ScanResults* results_;
     QPushButton* use_;
 };
