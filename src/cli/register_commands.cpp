@@ -5,6 +5,8 @@
 #include "cli/interrupt_watch.h"
 #include "cli/register_output.h"
 #include "modbus/modbus_requests.h"
+#include "modbus/register_read.h"
+#include "modbus/register_samples.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -15,12 +17,9 @@ namespace {
 
 using register_values::Type;
 
-QList<register_values::Value> valuesOf(const RegisterAccess& access, const QByteArray& reply) {
-    const auto address = quint16(access.address);
-    if (access.type == Type::Bits)
-        return register_values::fromBits(address, modbus_requests::bitsOf(reply), access.count);
-    return register_values::fromRegisters(address, modbus_requests::registersOf(reply), access.type,
-                                          access.order);
+RegisterRead readOf(const RegisterAccess& access) {
+    return {quint8(access.function), quint16(access.address), quint16(access.count), access.type,
+            access.order};
 }
 
 // read: one read printed as lines or JSON, or with --poll a CSV line per sample until
@@ -28,7 +27,8 @@ QList<register_values::Value> valuesOf(const RegisterAccess& access, const QByte
 class ReadRegistersRun : public CommandRun {
 public:
     explicit ReadRegistersRun(const CliOptions& options)
-        : CommandRun(options), access_(options_.registers), connection_(options_) {
+        : CommandRun(options), access_(options_.registers), read_(readOf(access_)),
+          connection_(options_) {
         next_.setSingleShot(true);
         connect(&next_, &QTimer::timeout, this, [this] { readOnce(); });
         if (access_.polls())
@@ -47,10 +47,7 @@ private:
     void readOnce() {
         reading_ = true;
         sinceStart_.start();
-        const Request request =
-            modbus_requests::read(options_.deviceId, quint8(access_.function),
-                                  quint16(access_.address), quint16(access_.count));
-        whenFinished(connection_.link().ask(request), this,
+        whenFinished(connection_.link().ask(read_.request(options_.deviceId)), this,
                      [this](const Exchange& exchange) { answered(exchange); });
     }
 
@@ -59,7 +56,7 @@ private:
         if (!access_.polls())
             return single(exchange);
         if (exchange.answered()) {
-            sample(valuesOf(access_, exchange.reply));
+            sample(read_.values(exchange.reply));
         } else {
             lastFailure_ = connection_.fail(exchange);
             if (!connection_.link().isOpen())
@@ -74,7 +71,7 @@ private:
     void single(const Exchange& exchange) {
         if (!exchange.answered())
             return emit done(connection_.fail(exchange));
-        const QList<register_values::Value> values = valuesOf(access_, exchange.reply);
+        const QList<register_values::Value> values = read_.values(exchange.reply);
         console::printOut(options_.json ? register_output::json(access_, values)
                                         : register_output::lines(values));
         emit done(ExitStatus::Done);
@@ -82,10 +79,10 @@ private:
 
     void sample(const QList<register_values::Value>& values) {
         if (!headerPrinted_) {
-            console::printOut(register_output::csvHeader(values));
+            console::printOut(register_samples::csvHeader(values));
             headerPrinted_ = true;
         }
-        console::printOut(register_output::csvLine(QDateTime::currentDateTime(), values));
+        console::printOut(register_samples::csvLine(QDateTime::currentDateTime(), values));
     }
 
     // A stop asked for by Ctrl+C is done; otherwise the last sample's failure, if it had one.
@@ -95,6 +92,7 @@ private:
     }
 
     const RegisterAccess& access_;
+    const RegisterRead read_;
     DeviceConnection connection_;
     InterruptWatch interrupt_;
     QTimer next_;
