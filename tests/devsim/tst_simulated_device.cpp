@@ -72,6 +72,8 @@ void SimulatedDeviceTest::answers_data() {
     row("unknown register", "010300500001", "018302");
     row("read running past the map", "010300700004", "018302");
     row("read of no register", "010300020000", "018303");
+    row("general registers, zero at the start", "010310000003", "010306000000000000");
+    row("read running past the general registers", "0103107f0002", "018302");
     row("unknown function", "010400020001", "018401");
     row("coil value neither on nor off", "010500201234", "018503");
     row("coil past DO_7", "01050028ff00", "018502");
@@ -100,6 +102,9 @@ void SimulatedDeviceTest::writesAreReadBack_data() {
         << withCrc("010300200001") << withCrc("0103020080").toHex();
     QTest::newRow("outputs read back as inputs")
         << Hex{withCrc("01050021ff00")} << withCrc("0103001c0001") << withCrc("0103020002").toHex();
+    QTest::newRow("general registers")
+        << Hex{withCrc("01061000beef"), withCrc("0106107f0001")} << withCrc("010310000001")
+        << withCrc("010302beef").toHex();
     const QByteArray key = QByteArray::fromHex("00112233445566778899aabbccddeeff");
     QTest::newRow("appKey") << Hex{longWrite("010602100008", key)} << withCrc("010302100001")
                             << longReadReply("0210", key);

@@ -33,6 +33,11 @@ constexpr quint16 kMostRegistersRead = 125;
 // VO0, AO0, VO1, AO1.
 constexpr std::array<quint16, 4> kAnalogOutputRegisters = {0x0014, 0x0015, 0x0018, 0x0019};
 
+// General registers, as a meter or drive beside the node holds them, for trying generic reads,
+// writes and polls: 1000..107F hex, each holding what was last written (0 at the start).
+constexpr quint16 kFirstGeneralRegister = 0x1000;
+constexpr quint16 kGeneralRegisters = 0x80;
+
 QByteArray echo(QByteArrayView request) {
     return request.first(8).toByteArray();
 }
@@ -45,7 +50,9 @@ DeviceModel::DeviceModel(const DeviceSettings& settings, Clock clock)
       corruptStore_(settings.corruptStore), keepSettings_(settings.keepSettings),
       blocks_(node_blocks::initialBlocks()), clock_(std::move(clock)) {
     for (quint16 address : kAnalogOutputRegisters)
-        analogOutputs_[address] = 0;
+        heldRegisters_[address] = 0;
+    for (quint16 offset = 0; offset < kGeneralRegisters; ++offset)
+        heldRegisters_[quint16(kFirstGeneralRegister + offset)] = 0;
 }
 
 QByteArray DeviceModel::answer(QByteArrayView request) {
@@ -128,8 +135,8 @@ QByteArray DeviceModel::writeRegister(QByteArrayView request) {
     default:
         break;
     }
-    const auto output = analogOutputs_.find(address);
-    if (output == analogOutputs_.end())
+    const auto output = heldRegisters_.find(address);
+    if (output == heldRegisters_.end())
         return exception(kWriteRegister, kIllegalAddress);
     output->second = value;
     return echo(request);
@@ -176,8 +183,8 @@ std::optional<quint16> DeviceModel::registerValue(quint16 address) const {
     default:
         break;
     }
-    const auto output = analogOutputs_.find(address);
-    if (output != analogOutputs_.end())
+    const auto output = heldRegisters_.find(address);
+    if (output != heldRegisters_.end())
         return output->second;
     return input_signals::reading(address, clock_());
 }

@@ -46,7 +46,8 @@ private:
     const std::optional<quint16> corruptStore_;
     const bool keepSettings_;
     quint16 status_ = 0;
-    std::map<quint16, quint16> analogOutputs_;
+    // The analog outputs and the general registers: each holds what was last written.
+    std::map<quint16, quint16> heldRegisters_;
     quint8 digitalOutputs_ = 0;
     std::map<quint16, QByteArray> blocks_;
     Clock clock_;
