@@ -4,6 +4,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -28,6 +30,7 @@ private slots:
     void fitsALaptopScreen();
     void splitterSharesTheHeight();
     void logGrowsAtTheDefaultSize();
+    void pagesShowWholeAtTheDefaultSize();
     void messageTooLongForTheBarIsKeptWhole();
     void logShowsWholeLines_data();
     void logShowsWholeLines();
@@ -113,6 +116,23 @@ void WindowLayoutTest::logGrowsAtTheDefaultSize() {
     QCOMPARE(splitter()->sizes()[1], logBefore + 150);
     dragBorder(150);
     QCOMPARE(splitter()->sizes()[1], logBefore);
+}
+
+void WindowLayoutTest::pagesShowWholeAtTheDefaultSize() {
+    // Scrolling is for a log dragged taller; at the default size every page shows whole, but
+    // the I/O page, whose chart below the controls is reached by scrolling.
+    MainWindow& window = driver_->window;
+    window.resize(window.sizeHint());
+    auto* tabs = driver_->get<QTabWidget>(QStringLiteral("SSTab1"));
+    for (int page = 0; page < tabs->count(); ++page) {
+        tabs->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        auto* scroll = qobject_cast<QScrollArea*>(tabs->currentWidget());
+        QVERIFY(scroll);
+        const bool scrolls = scroll->verticalScrollBar()->isVisible();
+        QVERIFY2(scrolls == (tabs->tabText(page) == u"I/O"), qPrintable(tabs->tabText(page)));
+    }
+    tabs->setCurrentIndex(0);
 }
 
 void WindowLayoutTest::messageTooLongForTheBarIsKeptWhole() {

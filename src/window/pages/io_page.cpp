@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace widget_factory;
@@ -269,5 +268,5 @@ QWidget* buildIoPage(Controls& ui) {
     ui.analogChart = new AnalogChart(page);
     layout->addWidget(ui.analogChart, 1);
 
-    return scrolledPage(page);
+    return scrolledPage(page, ScrolledPage::Height::Scrolled);
 }

@@ -1,15 +1,21 @@
 #include "window/pages/scrolled_page.h"
 
-#include <QScrollArea>
 #include <QScrollBar>
 
-QScrollArea* scrolledPage(QWidget* page) {
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(page);
-    scroll->setMinimumWidth(page->sizeHint().width() +
-                            scroll->verticalScrollBar()->sizeHint().width());
-    return scroll;
+ScrolledPage::ScrolledPage(QWidget* page, Height height) : height_(height) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(page);
+    setMinimumWidth(page->sizeHint().width() + verticalScrollBar()->sizeHint().width());
+}
+
+QSize ScrolledPage::sizeHint() const {
+    if (height_ == Height::Scrolled)
+        return QScrollArea::sizeHint();
+    return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
+}
+
+ScrolledPage* scrolledPage(QWidget* page, ScrolledPage::Height height) {
+    return new ScrolledPage(page, height);
 }
