@@ -52,12 +52,7 @@ QString wideningAdvice(const ScanWidening& widening) {
         options << QStringLiteral("--formats all");
     if (widening.timeout)
         options << QStringLiteral("a longer --timeout, such as %1").arg(kPatientProbeTimeoutMs);
-    if (options.isEmpty())
-        return {};
-    const QString last = options.takeLast();
-    return QStringLiteral("; try ") + (options.isEmpty() ? last
-                                                         : options.join(QStringLiteral(", ")) +
-                                                               QStringLiteral(" and ") + last);
+    return options.isEmpty() ? QString() : QStringLiteral("; try ") + stepsText(options);
 }
 
 // Progress on standard error: one refreshed line on a terminal, otherwise a line each time the

@@ -22,3 +22,11 @@ ScanWidening wideningLeft(const ScanPlan& plan) {
     widening.timeout = wait < kPatientProbeTimeoutMs;
     return widening;
 }
+
+QString stepsText(QStringList steps) {
+    if (steps.isEmpty())
+        return {};
+    const QString last = steps.takeLast();
+    return steps.isEmpty() ? last
+                           : steps.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}

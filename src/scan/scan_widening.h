@@ -15,3 +15,6 @@ struct ScanWidening {
 };
 
 ScanWidening wideningLeft(const ScanPlan& plan);
+
+// The steps of an advice as one phrase: "a", "a and b", "a, b and c".
+QString stepsText(QStringList steps);

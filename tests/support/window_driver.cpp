@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTest>
 
 ComEnvironment::ComEnvironment(const std::map<int, QString>& ports) {
@@ -87,6 +88,15 @@ int WindowDriver::receivedLines() {
 
 bool WindowDriver::waitForReceivedLines(int count) {
     return QTest::qWaitFor([&] { return receivedLines() >= count; }, 2000);
+}
+
+void WindowDriver::showPage(QWidget& page) {
+    auto* tabs = get<QTabWidget>(QStringLiteral("SSTab1"));
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (tabs->widget(tab)->isAncestorOf(&page) || tabs->widget(tab) == &page)
+            tabs->setCurrentIndex(tab);
+    }
+    QCoreApplication::processEvents();
 }
 
 bool WindowDriver::portOpen() {

@@ -53,6 +53,8 @@ public:
     }
     QString status() { return window.statusBar()->currentMessage(); }
     bool portOpen();
+    // Brings the tab that holds `page` to the front, as a click on its tab does.
+    void showPage(QWidget& page);
 
     // What a control shows: a box's or caption's text, a list's current item, a check box's
     // state code (0 clear, 1 ticked, 2 greyed), a lamp's colour value.

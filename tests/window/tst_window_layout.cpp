@@ -213,8 +213,7 @@ void WindowLayoutTest::portBoxShowsAnAddressWhole() {
 void WindowLayoutTest::everyScanFormatIsInView() {
     MainWindow& window = driver_->window;
     window.resize(window.minimumSizeHint());
-    auto* tabs = driver_->get<QTabWidget>(QStringLiteral("SSTab1"));
-    tabs->setCurrentWidget(&window.scanPage());
+    driver_->showPage(window.scanPage());
     QCoreApplication::processEvents();
     auto* formats = driver_->get<QListWidget>(QStringLiteral("scanFormats"));
     QCOMPARE(formats->count(), 12);
@@ -222,7 +221,7 @@ void WindowLayoutTest::everyScanFormatIsInView() {
         const QRect item = formats->visualItemRect(formats->item(i));
         QVERIFY2(formats->viewport()->rect().contains(item), qPrintable(formats->item(i)->text()));
     }
-    tabs->setCurrentIndex(0);
+    driver_->get<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentIndex(0);
 }
 
 QTEST_MAIN(WindowLayoutTest)

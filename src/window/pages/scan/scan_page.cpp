@@ -220,12 +220,7 @@ QString ScanPage::wideningAdvice() const {
         steps << QStringLiteral("press \"All formats\"");
     if (widening_.timeout)
         steps << QStringLiteral("set \"Time-out per probe\" to %1 ms").arg(kPatientProbeTimeoutMs);
-    if (steps.isEmpty())
-        return {};
-    const QString last = steps.takeLast();
-    return QStringLiteral("; to look further, ") +
-           (steps.isEmpty() ? last
-                            : steps.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
+    return steps.isEmpty() ? QString() : QStringLiteral("; to look further, ") + stepsText(steps);
 }
 
 void ScanPage::use() {

@@ -127,7 +127,7 @@ void BatchPageTest::programNextKeepsTheFocusForTheScanner() {
     BatchPage& page = driver.window.batchPage();
     QVERIFY(page.openSheet(writeSheet(dir, kSheet)));
     driver.window.show();
-    driver.get<QTabWidget>(QStringLiteral("SSTab1"))->setCurrentWidget(&page);
+    driver.showPage(page);
     QVERIFY(QTest::qWaitForWindowActive(&driver.window));
     auto* programNext = driver.get<QPushButton>(QStringLiteral("batchProgramNext"));
     QSignalSpy starting(&page, &BatchPage::programStarting);
@@ -231,8 +231,7 @@ void BatchPageTest::followsOtherBenches() {
     const QString sheet = writeSheet(dir, kSheet);
     BatchPage& page = driver.window.batchPage();
     driver.window.show();
-    auto* tabs = driver.get<QTabWidget>(QStringLiteral("SSTab1"));
-    tabs->setCurrentIndex(tabs->count() - 1); // the Batch page, last
+    driver.showPage(page);
     QVERIFY(page.openSheet(sheet));
     auto* table = driver.get<QTableWidget>(QStringLiteral("batchTable"));
     auto* progress = driver.get<QProgressBar>(QStringLiteral("batchProgress"));
