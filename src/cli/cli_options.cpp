@@ -397,6 +397,11 @@ ParsedArguments parseArguments(const QStringList& arguments) {
     ParsedArguments parsed;
     if (!p.parser.parse(arguments)) {
         parsed.refusal = parserError(p.parser.errorText());
+        // "-2" reads as an option: a negative value to write goes after "--".
+        static const QRegularExpression kNegative(QStringLiteral("^-[0-9.]"));
+        if (!arguments.filter(kNegative).isEmpty())
+            parsed.refusal += QStringLiteral(": put -- before a negative value, as in write "
+                                             "--function 6 --address 1 --type int16 -- -2");
         return parsed;
     }
     if (p.parser.isSet(p.help)) {

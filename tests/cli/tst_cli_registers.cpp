@@ -214,6 +214,9 @@ void CliRegistersTest::refusedBeforeAnythingIsSent_data() {
         << "\"70000\" refused: uint16 takes a whole number 0..65535";
     QTest::newRow("no values") << QStringList{"write", "--function", "16", "--address", "0"}
                                << "write needs the values to write";
+    QTest::newRow("negative value taken for an option")
+        << QStringList{"write", "--function", "6", "--address", "0", "--type", "int16", "-2"}
+        << "unknown option '2': put -- before a negative value";
 }
 
 void CliRegistersTest::refusedBeforeAnythingIsSent() {
