@@ -74,6 +74,9 @@ void programTheFirstNode(MainWindow& window, const QTemporaryDir& dir) {
 // The identity, status and first analog registers of the simulated device, as any Modbus
 // master reads them.
 void readTheFirstRegisters(MainWindow& window) {
+    // The Batch page before it may have left the window's own connection closed.
+    if (window.findChild<QAbstractButton*>(QStringLiteral("Command1"))->text() == u"Connect")
+        click(window, "Command1");
     window.findChild<QLineEdit*>(QStringLiteral("registersAddress"))->setText(QStringLiteral("2"));
     window.findChild<QLineEdit*>(QStringLiteral("registersCount"))->setText(QStringLiteral("4"));
     click(window, "registersRead");

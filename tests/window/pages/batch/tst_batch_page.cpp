@@ -232,7 +232,10 @@ void BatchPageTest::followsOtherBenches() {
     BatchPage& page = driver.window.batchPage();
     driver.window.show();
     auto* tabs = driver.get<QTabWidget>(QStringLiteral("SSTab1"));
-    tabs->setCurrentIndex(tabs->count() - 1); // the Batch page, last
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        if (tabs->tabText(tab) == u"Batch")
+            tabs->setCurrentIndex(tab);
+    }
     QVERIFY(page.openSheet(sheet));
     auto* table = driver.get<QTableWidget>(QStringLiteral("batchTable"));
     auto* progress = driver.get<QProgressBar>(QStringLiteral("batchProgress"));
