@@ -148,6 +148,10 @@ BridgeTableControls bridgeTableControls(const Controls& ui) {
             .Command36 = ui.Command36};
 }
 
+BridgeTryControls bridgeTryControls(const Controls& ui) {
+    return {.statusBar = ui.statusBar, .rows = bridgeRows(ui), .buttons = ui.bridgeTry};
+}
+
 DigitalIoControls digitalIoControls(const Controls& ui) {
     return {.outputs = digitalOutputs(ui), .Command19 = ui.Command19, .Command55 = ui.Command55};
 }

@@ -13,6 +13,7 @@
 #include "window/pages/io_panel/analog_sequences.h"
 #include "window/pages/io_panel/automatic_test.h"
 #include "window/pages/io_panel/digital_io.h"
+#include "window/pages/registers/bridge_try.h"
 #include "window/views/config_reply_view.h"
 #include "window/views/io_reply_view.h"
 #include "window/views/receive_handler.h"
@@ -32,6 +33,7 @@ CredentialBoxes credentialBoxes(const Controls& ui);
 CredentialControls credentialControls(const Controls& ui);
 NodeParameterControls nodeParameterControls(const Controls& ui);
 BridgeTableControls bridgeTableControls(const Controls& ui);
+BridgeTryControls bridgeTryControls(const Controls& ui);
 DigitalIoControls digitalIoControls(const Controls& ui);
 AnalogInputControls analogInputControls(const Controls& ui);
 AnalogOutputControls analogOutputControls(const Controls& ui);

@@ -25,6 +25,8 @@
 #include "window/pages/io_panel/analog_sequences.h"
 #include "window/pages/io_panel/digital_io.h"
 #include "window/pages/pages.h"
+#include "window/pages/registers/bridge_try.h"
+#include "window/pages/registers/registers_page.h"
 #include "window/pages/scan/scan_page.h"
 #include "window/pages/scrolled_page.h"
 #include "window/views/config_reply_view.h"
@@ -89,6 +91,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     connectSubsystems();
     addScanPage();
     addBatchPage();
+    addRegistersPage();
     addMenuAndRecorder();
 
     loadKeys();
@@ -143,6 +146,15 @@ void MainWindow::addBatchPage() {
         if (ui_.MSComm1->portOpen())
             ui_.statusBar->showMessage(result + QStringLiteral("; the window reconnected"));
     });
+}
+
+void MainWindow::addRegistersPage() {
+    registersPage_ = new RegistersPage(*tx_, ui_.statusBar);
+    QScrollArea* page = scrolledPage(registersPage_);
+    ui_.SSTab1->addTab(page, QStringLiteral("Registers"));
+    auto* bridgeTry = new BridgeTry(bridgeTryControls(ui_), *registersPage_, this);
+    connect(bridgeTry, &BridgeTry::pageWanted, this,
+            [this, page] { ui_.SSTab1->setCurrentWidget(page); });
 }
 
 bool MainWindow::closeConnectionForPage() {

@@ -23,6 +23,7 @@ class DeviceSession;
 class IdentityPanel;
 class NodeParameters;
 class ReceiveHandler;
+class RegistersPage;
 class ScanPage;
 class SerialSettings;
 class SessionStatus;
@@ -53,6 +54,7 @@ public:
     SequenceSteps& sequenceSteps() { return steps_; }
     ScanPage& scanPage() { return *scanPage_; }
     BatchPage& batchPage() { return *batchPage_; }
+    RegistersPage& registersPage() { return *registersPage_; }
     TrafficRecorder& trafficRecorder() { return *recorder_; }
     LinkStatistics& linkStatistics() { return *linkStatistics_; }
     WindowMenu& windowMenu() { return *menu_; }
@@ -65,6 +67,8 @@ private:
     void loadKeys();
     void addScanPage();
     void addBatchPage();
+    // Any Modbus device's registers, and the bridge rows' "Try" that reads one there.
+    void addRegistersPage();
     // The Scan and Batch pages open the port on links of their own: the window's connection gives
     // way. Returns whether it was open.
     bool closeConnectionForPage();
@@ -98,6 +102,7 @@ private:
     AnalogSequences* analogSequences_ = nullptr;
     ScanPage* scanPage_ = nullptr;
     BatchPage* batchPage_ = nullptr;
+    RegistersPage* registersPage_ = nullptr;
     // The window was connected when the batch page took the port, and reconnects after it.
     bool reconnectAfterBatch_ = false;
     TrafficRecorder* recorder_ = nullptr;

@@ -3,6 +3,8 @@
 #include "window/pages/widgets/lamp.h"
 #include "window_driver.h"
 
+#include <QComboBox>
+#include <QTableWidget>
 #include <QTest>
 #include <memory>
 #include <modbus.h>
@@ -19,8 +21,13 @@ private slots:
     void readsAreDecoded();
     void writesReachTheServer();
     void exceptionReplyIsLoggedAndTheNextReplyDecoded();
+    void registersPageReadsAndWritesTheServer();
 
 private:
+    // Chooses a read on the Registers page and reads, until the table's first value is `value`.
+    bool readOnRegistersPage(int function, int address, int count, const QString& type,
+                             const QString& value);
+    QTableWidgetItem* registersValue(int row);
     int registerValue(int address);
     int coilValue(int address);
 
@@ -123,6 +130,41 @@ void LibmodbusServerTest::exceptionReplyIsLoggedAndTheNextReplyDecoded() {
     driver_->click(QStringLiteral("Command56"));
     QVERIFY(driver_->waitForReceivedLines(2));
     QCOMPARE(driver_->text(QStringLiteral("Text3")), QStringLiteral("2"));
+}
+
+QTableWidgetItem* LibmodbusServerTest::registersValue(int row) {
+    return driver_->get<QTableWidget>(QStringLiteral("registersTable"))->item(row, 1);
+}
+
+bool LibmodbusServerTest::readOnRegistersPage(int function, int address, int count,
+                                              const QString& type, const QString& value) {
+    auto* functions = driver_->get<QComboBox>(QStringLiteral("registersFunction"));
+    functions->setCurrentIndex(functions->findData(function));
+    driver_->setText(QStringLiteral("registersAddress"), QString::number(address));
+    driver_->setText(QStringLiteral("registersCount"), QString::number(count));
+    driver_->set(QStringLiteral("registersType"), type);
+    driver_->click(QStringLiteral("registersRead"));
+    return QTest::qWaitFor([&] { return registersValue(0) && registersValue(0)->text() == value; },
+                           2000);
+}
+
+void LibmodbusServerTest::registersPageReadsAndWritesTheServer() {
+    server_->withMapping([](modbus_mapping_t& m) {
+        m.tab_registers[0x40] = 0x3FC0; // 1.5 as float32, high word first
+        m.tab_registers[0x41] = 0x0000;
+        m.tab_bits[0x07] = 1;
+    });
+    QVERIFY(readOnRegistersPage(3, 0x40, 2, QStringLiteral("float32"), QStringLiteral("1.5")));
+    // Written with function 16, then read back from the server.
+    registersValue(0)->setText(QStringLiteral("-2.25"));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return registerValue(0x41) == 0x0000 && registerValue(0x40) == 0xC010; }, 2000));
+    QTRY_COMPARE(registersValue(0)->text(), QStringLiteral("-2.25"));
+
+    QVERIFY(readOnRegistersPage(1, 0x07, 1, QStringLiteral("bits"), QStringLiteral("1")));
+    registersValue(0)->setText(QStringLiteral("0")); // function 5
+    QTRY_COMPARE(coilValue(0x07), 0);
+    QTRY_COMPARE(registersValue(0)->text(), QStringLiteral("0"));
 }
 
 QTEST_MAIN(LibmodbusServerTest)

@@ -383,6 +383,8 @@ void WindowDefaultsTest::everyControlIsNamedAsTheFormNamesIt() {
     expected << "autoReconnect"
              << "analogChartPause"
              << "analogChartSave";
+    for (int row = 1; row <= 4; ++row)
+        expected << QStringLiteral("bridgeTry%1").arg(row);
 
     // The tool's own pages after the device's four carry names of their own.
     auto* tabs = driver_->get<QTabWidget>(QStringLiteral("SSTab1"));
@@ -419,7 +421,8 @@ void WindowDefaultsTest::startUpState() {
     for (int i = 0; i < tabs->count(); ++i)
         captions << tabs->tabText(i);
     // The device's four pages first; the tool's own pages follow them.
-    QCOMPARE(captions, (QStringList{"COM", "Tarvex", "Modbus LoRaWan", "I/O", "Scan", "Batch"}));
+    QCOMPARE(captions,
+             (QStringList{"COM", "Tarvex", "Modbus LoRaWan", "I/O", "Scan", "Batch", "Registers"}));
     QCOMPARE(tabs->currentIndex(), 0);
 
     QVERIFY(!driver_->portOpen());
@@ -508,8 +511,8 @@ void WindowDefaultsTest::pagesRenderToPictures() {
     window.resize(window.sizeHint());
     window.show();
     auto* tabs = driver_->get<QTabWidget>(QStringLiteral("SSTab1"));
-    const char* files[] = {"com.png", "tarvex.png", "modbus-lorawan.png",
-                           "io.png",  "scan.png",   "batch.png"};
+    const char* files[] = {"com.png",  "tarvex.png", "modbus-lorawan.png", "io.png",
+                           "scan.png", "batch.png",  "registers.png"};
     QCOMPARE(qsizetype(tabs->count()), qsizetype(std::size(files)));
     for (int page = 0; page < tabs->count(); ++page) {
         tabs->setCurrentIndex(page);

@@ -28,6 +28,7 @@ void click(MainWindow& window, const char* name) {
 constexpr int kIoPage = 3;
 constexpr int kScanPage = 4;
 constexpr int kBatchPage = 5;
+constexpr int kRegistersPage = 6;
 // Tall enough for the I/O page's controls and the chart below them.
 constexpr int kIoPictureHeight = 1000;
 
@@ -70,6 +71,17 @@ void programTheFirstNode(MainWindow& window, const QTemporaryDir& dir) {
     page.followJob();
 }
 
+// The identity, status and first analog registers of the simulated device, as any Modbus
+// master reads them.
+void readTheFirstRegisters(MainWindow& window) {
+    // The Batch page before it may have left the window's own connection closed.
+    if (window.findChild<QAbstractButton*>(QStringLiteral("Command1"))->text() == u"Connect")
+        click(window, "Command1");
+    window.findChild<QLineEdit*>(QStringLiteral("registersAddress"))->setText(QStringLiteral("2"));
+    window.findChild<QLineEdit*>(QStringLiteral("registersCount"))->setText(QStringLiteral("4"));
+    click(window, "registersRead");
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -98,8 +110,9 @@ int main(int argc, char* argv[]) {
     }
 
     auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
-    const char* const files[] = {"page-com.png", "page-tarvex.png", "page-modbus-lorawan.png",
-                                 "page-io.png",  "page-scan.png",   "page-batch.png"};
+    const char* const files[] = {"page-com.png",      "page-tarvex.png", "page-modbus-lorawan.png",
+                                 "page-io.png",       "page-scan.png",   "page-batch.png",
+                                 "page-registers.png"};
     const QTemporaryDir sheets;
     for (int page = 0; page < tabs->count() && page < int(std::size(files)); ++page) {
         tabs->setCurrentIndex(page);
@@ -107,6 +120,8 @@ int main(int argc, char* argv[]) {
             scanTheFirstIds(window);
         if (page == kBatchPage)
             programTheFirstNode(window, sheets);
+        if (page == kRegistersPage)
+            readTheFirstRegisters(window);
         window.resize(window.width(),
                       page == kIoPage ? kIoPictureHeight : window.sizeHint().height());
         if (page == kIoPage) {

@@ -44,9 +44,14 @@ void showIndicatorOnly(QCheckBox* check) {
 }
 
 void addCommandRows(QGroupBox* f, QGridLayout* grid, int firstRow,
-                    std::initializer_list<CommandRow> rows) {
+                    std::initializer_list<CommandRow> rows,
+                    std::array<QPushButton*, 4>& tryButtons) {
     int row = firstRow;
     for (const CommandRow& r : rows) {
+        QPushButton*& tryButton = tryButtons[std::size_t(row - firstRow)];
+        const QByteArray tryName = "bridgeTry" + QByteArray::number(row - firstRow + 1);
+        tryButton = button(f, tryName.constData(), QStringLiteral("Try"));
+        tryButton->setToolTip(QStringLiteral("Read this command once on the Registers page"));
         r.caption = label(f, r.captionName, QString::fromLatin1(r.captionText));
         r.enable = checkBox(f, r.enableName, QStringLiteral("Check4"));
         r.enable->setCheckState(r.enabledAtStart ? Qt::Checked : Qt::Unchecked);
@@ -64,7 +69,8 @@ void addCommandRows(QGroupBox* f, QGridLayout* grid, int firstRow,
         grid->addWidget(r.deviceId, row, 2);
         grid->addWidget(r.function, row, 3);
         grid->addWidget(r.address, row, 4);
-        grid->addWidget(r.lengthOrData, row++, 5);
+        grid->addWidget(r.lengthOrData, row, 5);
+        grid->addWidget(tryButton, row++, 6);
     }
 }
 
@@ -115,8 +121,9 @@ QGridLayout* buildCommandTable(QGroupBox* f, Controls& ui) {
                     {ui.Label61, "Label61", "Command3", ui.Check6, "Check6", false, ui.Text41,
                      "Text41", ui.Text40, "Text40", ui.Text39, "Text39", ui.Text38, "Text38"},
                     {ui.Label62, "Label62", "Command4", ui.Check7, "Check7", false, ui.Text45,
-                     "Text45", ui.Text44, "Text44", ui.Text43, "Text43", ui.Text42, "Text42"}});
-    grid->setColumnStretch(6, 1);
+                     "Text45", ui.Text44, "Text44", ui.Text43, "Text43", ui.Text42, "Text42"}},
+                   ui.bridgeTry);
+    grid->setColumnStretch(7, 1);
     return grid;
 }
 

@@ -100,6 +100,8 @@ struct Controls {
     QLineEdit *Text41 = nullptr, *Text40 = nullptr, *Text39 = nullptr, *Text38 = nullptr;
     QLineEdit *Text45 = nullptr, *Text44 = nullptr, *Text43 = nullptr, *Text42 = nullptr;
     QPushButton *Command35 = nullptr, *Command36 = nullptr;
+    // "Try" beside each row: its command read once on the Registers page.
+    std::array<QPushButton*, 4> bridgeTry{};
 
     // Page "I/O": digital outputs and inputs.
     QGroupBox *Frame7 = nullptr, *Frame8 = nullptr;
