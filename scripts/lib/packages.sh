@@ -36,9 +36,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev
                 libqt6opengl6-dev libmodbus-dev libqrencode-dev librsvg2-bin
                 libqt6sql6-sqlite libqt6sql6-psql)
 # What the tests talk through besides: socat stands in for a serial-to-Ethernet gateway; zbarimg
-# reads the labels' QR codes back. The tests start a PostgreSQL server of their own from
-# postgresql's programs, in a temporary folder, and never use the system's.
-TEST_PACKAGES=(socat zbar-tools postgresql)
+# reads the labels' QR codes back; pymodbus serves Modbus TCP (it imports serial_asyncio, which
+# its package only recommends and installs here leave out). The tests start a PostgreSQL server
+# of their own from postgresql's programs, in a temporary folder, and never use the system's.
+TEST_PACKAGES=(socat zbar-tools postgresql python3-pymodbus python3-serial-asyncio)
 # The Debian package (scripts/package-check): CPack's DEB generator takes the dependencies from
 # dpkg-shlibdeps (dpkg-dev), which needs file; the installed entry and AppStream file are
 # validated with desktop-file-validate and appstreamcli.

@@ -299,7 +299,8 @@ QString readValues(const Parser& p, CliOptions& o) {
     const QCommandLineParser& parser = p.parser;
     o.port = parser.value(p.port).trimmed();
     if (o.port.isEmpty() && portNeeded(p))
-        return QStringLiteral("--port is missing: name a serial device, COMn or tcp://HOST:PORT");
+        return QStringLiteral("--port is missing: name a serial device, COMn, tcp://HOST:PORT "
+                              "or modbus-tcp://HOST[:PORT]");
     if (QString why; isTcpName(o.port) && !parseTcpAddress(o.port, &why))
         return refused(QStringLiteral("port"), o.port, why);
     if (QString why = readWholeNumber(

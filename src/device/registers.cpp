@@ -1,5 +1,7 @@
 #include "device/registers.h"
 
+#include "link/long_blocks.h"
+
 namespace registers {
 
 namespace {
@@ -23,3 +25,8 @@ const Register* coil(quint16 address) {
 }
 
 } // namespace registers
+
+qsizetype long_blocks::length(quint16 address) {
+    const registers::Register* block = registers::holding(address);
+    return block ? block->length : 0;
+}

@@ -1,6 +1,8 @@
 #include "link/comm_port.h"
 
 #include "link/line_settings.h"
+#include "link/long_blocks.h"
+#include "link/modbus_tcp_transport.h"
 #include "link/numbered_ports.h"
 #include "link/reply_framing.h"
 #include "link/serial_logging.h"
@@ -104,6 +106,9 @@ std::unique_ptr<Transport> CommPort::makeTransport() {
         if (!address)
             return nullptr;
         devicePath_ = QStringLiteral("%1:%2").arg(address->host).arg(address->port);
+        if (address->modbusTcp)
+            return std::make_unique<ModbusTcpTransport>(address->host, address->port,
+                                                        long_blocks::length);
         return std::make_unique<TcpTransport>(address->host, address->port);
     }
     const bool numbered =
@@ -195,11 +200,18 @@ void CommPort::readArrived() {
     // reply. A line that never falls quiet (a gateway sending junk) must not grow the buffer
     // without end, nor make one log line of a megabyte: such bytes go in pieces of this size.
     constexpr qsizetype kLongestFrame = 256;
-    unframed_.append(transport_->readAll());
-    releaseCompleteReplies();
-    while (unframed_.size() > kLongestFrame) {
-        release(kLongestFrame, "longer than any reply");
+    for (;;) {
+        unframed_.append(transport_->readAll());
         releaseCompleteReplies();
+        while (unframed_.size() > kLongestFrame) {
+            release(kLongestFrame, "longer than any reply");
+            releaseCompleteReplies();
+        }
+        // The receive handler may have closed the port, which dropped the link's strays too.
+        const QByteArray stray = transport_->takeStray();
+        if (stray.isEmpty())
+            break;
+        releaseStray(stray);
     }
     // Bytes left over wait no longer than the reply time-out (a reply in one piece costs no
     // timer at all).
@@ -232,13 +244,28 @@ void CommPort::releaseCompleteReplies() {
 
 void CommPort::release(qsizetype length, const char* why) {
     qCDebug(lcSerial).nospace() << "released " << length << " bytes as a reply: " << why;
-    waiting_.append(unframed_.first(length));
-    unframed_.remove(0, length);
+    if (length == unframed_.size()) {
+        waiting_.append(std::exchange(unframed_, {})); // the usual case: no copy
+    } else {
+        waiting_.append(QByteArrayView(unframed_).first(length));
+        unframed_.remove(0, length);
+    }
     if (unframed_.isEmpty())
         holdLimit_.stop();
     else if (holdLimit_.isActive())
         holdLimit_.start(); // the rest is the head of the next reply
     commEvent_ = comEvReceive;
+    emit OnComm();
+}
+
+void CommPort::releaseStray(const QByteArray& stray) {
+    // Bytes that came before it and form no whole reply go first, as they came first.
+    if (!unframed_.isEmpty())
+        release(unframed_.size(), "a stray reply came after them");
+    qCDebug(lcSerial).nospace() << "released " << stray.size()
+                                << " bytes as a stray: the link knows they answer no request";
+    waiting_.append(stray);
+    commEvent_ = comEvStray;
     emit OnComm();
 }
 

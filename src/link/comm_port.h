@@ -10,8 +10,9 @@
 #include <memory>
 
 // The port control: a port name, settings text, open flag, output, and a receive event that
-// carries one whole reply. The port is a serial device (COM1..COM9 or a device path) or a TCP
-// connection to a gateway (tcp://HOST:PORT). Replies are framed by their length and CRC as soon
+// carries one whole reply. The port is a serial device (COM1..COM9 or a device path), a TCP
+// connection to a gateway (tcp://HOST:PORT) or to a Modbus TCP device
+// (modbus-tcp://HOST[:PORT]). Replies are framed by their length and CRC as soon
 // as they are complete; a head that tells its length is held until it is, up to the reply
 // time-out, and bytes that cannot start a reply end at the line's quiet gap. The logging category
 // "tarvex.serial" (debug, off by default) says why bytes were released or discarded.
@@ -19,6 +20,8 @@ class CommPort : public QObject {
     Q_OBJECT
 public:
     static constexpr int comEvReceive = 2;
+    // A whole reply that the link knows answers none of its requests (a stray).
+    static constexpr int comEvStray = 1002;
 
     explicit CommPort(QObject* parent = nullptr);
     ~CommPort() override;
@@ -31,7 +34,8 @@ public:
     // TCP address.
     void setCommPort(int number);
     int commPort() const { return commPort_; }
-    // "COM3", a device path, or "tcp://HOST:PORT"; written while the port is closed.
+    // "COM3", a device path, "tcp://HOST:PORT" or "modbus-tcp://HOST[:PORT]"; written while the
+    // port is closed.
     void setPortName(const QString& name);
     QString portName() const { return portName_; }
     bool isTcp() const;
@@ -77,7 +81,7 @@ public:
     void useTransport(std::unique_ptr<Transport> transport);
 
 signals:
-    // A reply is waiting (commEvent() is comEvReceive).
+    // A reply is waiting (commEvent() is comEvReceive, or comEvStray for a stray).
     void OnComm();
     // A port that went on opening is open now, or could not be opened.
     void portOpened();
@@ -97,6 +101,7 @@ private:
     void quietGapElapsed();
     void holdLimitElapsed();
     void releaseCompleteReplies();
+    void releaseStray(const QByteArray& stray);
     void release(qsizetype length, const char* why);
     void discardBuffers();
 

@@ -27,8 +27,20 @@ DeviceSession::DeviceSession(CommPort& port, QObject* parent) : QObject(parent),
 
 void DeviceSession::takeFromPort() {
     // The port hands over one whole reply per event, so everything waiting is this reply.
-    if (port_.commEvent() == CommPort::comEvReceive && port_.inBufferCount() > 0)
+    if (port_.inBufferCount() == 0)
+        return;
+    if (port_.commEvent() == CommPort::comEvReceive)
         take(port_.input());
+    else if (port_.commEvent() == CommPort::comEvStray)
+        takeStray(port_.input());
+}
+
+void DeviceSession::takeStray(const QByteArray& reply) {
+    if (quietAfterTimeout_.isActive())
+        quietAfterTimeout_.start();
+    // The link knows it answers none of our requests: reported as ignored, the wait goes on.
+    const Received received{onLine_ ? ReplyVerdict::Unrelated : ReplyVerdict::Unrequested, onLine_};
+    emit this->received(reply, received);
 }
 
 DeviceReply* DeviceSession::submit(Request request) {

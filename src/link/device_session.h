@@ -83,6 +83,7 @@ signals:
 
 private:
     void takeFromPort();
+    void takeStray(const QByteArray& reply);
     void sendNext();
     void scheduleNext();
     void replyTimedOut();

@@ -39,8 +39,11 @@ bool TcpTransport::isOpen() const {
 }
 
 bool TcpTransport::write(const QByteArray& bytes) {
-    if (socket_.write(bytes) == bytes.size())
+    if (socket_.write(bytes) == bytes.size()) {
+        // Sent now rather than on the event loop's next turn: the round trip starts here.
+        socket_.flush();
         return true;
+    }
     error_ = socket_.errorString();
     return false;
 }

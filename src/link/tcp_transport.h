@@ -25,6 +25,10 @@ public:
     QString errorString() const override { return error_; }
     int baudRate() const override { return 0; }
 
+protected:
+    // For a framing of its own that takes the bytes straight from the connection.
+    QTcpSocket& socket() { return socket_; }
+
 private:
     void connected();
     void socketError();

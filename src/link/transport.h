@@ -5,7 +5,8 @@
 #include <QString>
 
 // What carries the RTU frames to the device and back: a serial line, a TCP connection to a
-// serial-to-Ethernet gateway, or an in-memory loopback in tests.
+// serial-to-Ethernet gateway, Modbus TCP (which turns them into its own framing and back), or an
+// in-memory loopback in tests.
 class Transport : public QObject {
     Q_OBJECT
 public:
@@ -24,8 +25,12 @@ public:
 
     // Takes all of `bytes` or reports false; errorString() then says why.
     virtual bool write(const QByteArray& bytes) = 0;
-    // Every byte that has arrived and not been read yet.
+    // Every byte that has arrived and not been read yet; a link that tells strays apart stops
+    // before the next one.
     virtual QByteArray readAll() = 0;
+    // The whole reply that readAll() stopped before, taken: one that the link itself knows
+    // answers none of its requests (Modbus TCP: another transaction id). Empty when none waits.
+    virtual QByteArray takeStray() { return {}; }
     // Drops whatever waited from before the open.
     virtual void discardInput() = 0;
 

@@ -13,6 +13,7 @@ class CliScanTest : public QObject {
 private slots:
     void scan_data();
     void scan();
+    void scanOverTcpLeavesTheLineSettingsOut_data();
     void scanOverTcpLeavesTheLineSettingsOut();
     void formats_data();
     void formats();
@@ -83,12 +84,20 @@ void CliScanTest::scan() {
         QVERIFY2(run.err.contains("tarvex-cli: "), run.err.constData());
 }
 
+void CliScanTest::scanOverTcpLeavesTheLineSettingsOut_data() {
+    QTest::addColumn<QString>("scheme");
+    QTest::newRow("RTU over TCP") << "tcp";
+    QTest::newRow("Modbus TCP: unit ids") << "modbus-tcp";
+}
+
 void CliScanTest::scanOverTcpLeavesTheLineSettingsOut() {
-    DevsimProgram simulated({"--id", "05", "--tcp", "0"});
-    const CliRun run = runCli(
-        {QStringLiteral("--port"), QStringLiteral("tcp://127.0.0.1:%1").arg(simulated.tcpPort()),
-         QStringLiteral("--timeout"), QStringLiteral("30"), QStringLiteral("scan"),
-         QStringLiteral("--ids"), QStringLiteral("01-08")});
+    QFETCH(QString, scheme);
+    DevsimProgram simulated({"--id", "05", "--" + scheme, "0"});
+    const quint16 port = scheme == u"tcp" ? simulated.tcpPort() : simulated.modbusTcpPort();
+    const CliRun run =
+        runCli({QStringLiteral("--port"), QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(port),
+                QStringLiteral("--timeout"), QStringLiteral("30"), QStringLiteral("scan"),
+                QStringLiteral("--ids"), QStringLiteral("01-08")});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QString::fromUtf8(run.out), "found id=05 model=" + kModel + "\n");
 }

@@ -12,6 +12,8 @@ DevsimProgram::DevsimProgram(const QStringList& arguments) {
     path_ = readLine();
     if (arguments.contains(QStringLiteral("--tcp")))
         tcpLine_ = readLine();
+    if (arguments.contains(QStringLiteral("--modbus-tcp")))
+        modbusTcpLine_ = readLine();
 }
 
 DevsimProgram::~DevsimProgram() {
@@ -27,6 +29,13 @@ DevsimProgram::~DevsimProgram() {
 quint16 DevsimProgram::tcpPort() const {
     static const QRegularExpression kTcpLine(QStringLiteral("^tcp 127\\.0\\.0\\.1:(\\d{1,5})$"));
     const QRegularExpressionMatch match = kTcpLine.match(tcpLine_);
+    return match.hasMatch() ? match.captured(1).toUShort() : 0;
+}
+
+quint16 DevsimProgram::modbusTcpPort() const {
+    static const QRegularExpression kLine(
+        QStringLiteral("^modbus-tcp 127\\.0\\.0\\.1:(\\d{1,5})$"));
+    const QRegularExpressionMatch match = kLine.match(modbusTcpLine_);
     return match.hasMatch() ? match.captured(1).toUShort() : 0;
 }
 

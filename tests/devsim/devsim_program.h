@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-// The simulated device program as a script runs it: the port's device path from its first line
-// and, with --tcp, "tcp 127.0.0.1:PORT" from its second. Stopped (terminated, then killed) when
-// the object goes.
+// The simulated device program as a script runs it: the port's device path from its first line,
+// then "tcp 127.0.0.1:PORT" with --tcp and "modbus-tcp 127.0.0.1:PORT" with --modbus-tcp. Stopped
+// (terminated, then killed) when the object goes.
 class DevsimProgram {
 public:
     // Starts tarvex-devsim with `arguments` and reads the lines that it prints; fails the
@@ -25,6 +25,9 @@ public:
     // The port in the second line; 0 without --tcp or when the line is not as scripts expect.
     quint16 tcpPort() const;
 
+    // The port of the "modbus-tcp 127.0.0.1:PORT" line; 0 without --modbus-tcp.
+    quint16 modbusTcpPort() const;
+
     bool running() const { return process_.state() == QProcess::Running; }
 
     // Waits until the program has printed `text` on standard error (its --verbose trace, or a
@@ -37,5 +40,6 @@ private:
     QProcess process_;
     QString path_;
     QString tcpLine_;
+    QString modbusTcpLine_;
     QByteArray errorOutput_;
 };

@@ -4,19 +4,29 @@
 #include <QComboBox>
 #include <QTest>
 
-// The window on the simulated device's TCP port, as on a serial line behind a gateway: the pages
-// read and write as over the serial line.
+// The window on the simulated device's TCP ports: as on a serial line behind a gateway (tcp://),
+// and over Modbus TCP (modbus-tcp://), where the long reads and writes go as function 03 and 16
+// block requests. The pages read and write as over the serial line.
 class WindowOverTcpTest : public QObject {
     Q_OBJECT
 private slots:
+    void pagesWorkOverTcp_data();
     void pagesWorkOverTcp();
 };
 
+void WindowOverTcpTest::pagesWorkOverTcp_data() {
+    QTest::addColumn<QString>("scheme");
+    QTest::newRow("RTU over TCP") << "tcp";
+    QTest::newRow("Modbus TCP") << "modbus-tcp";
+}
+
 void WindowOverTcpTest::pagesWorkOverTcp() {
-    DevsimProgram device({"--tcp", "0"});
+    QFETCH(QString, scheme);
+    DevsimProgram device({"--" + scheme, "0"});
+    const quint16 port = scheme == u"tcp" ? device.tcpPort() : device.modbusTcpPort();
     WindowDriver driver;
     driver.get<QComboBox>(QStringLiteral("Combo9"))
-        ->setEditText(QStringLiteral("tcp://127.0.0.1:%1").arg(device.tcpPort()));
+        ->setEditText(QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(port));
     driver.click(QStringLiteral("Command1"));
     QTRY_VERIFY_WITH_TIMEOUT(driver.portOpen(), 3000);
 

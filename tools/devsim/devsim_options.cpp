@@ -49,9 +49,11 @@ DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "A simulated Modbus RTU field device and LoRaWAN node behind a pseudo-terminal (and, with "
-        "--tcp, a TCP port), for trying the configuration window without hardware.\n"
-        "Prints the port's device path as its first line and, with --tcp, \"tcp 127.0.0.1:PORT\" "
-        "as its second, then answers requests until interrupted (Ctrl+C) or terminated.");
+        "--tcp or --modbus-tcp, a TCP port), for trying the configuration window without "
+        "hardware.\n"
+        "Prints the port's device path as its first line, then \"tcp 127.0.0.1:PORT\" with --tcp "
+        "and \"modbus-tcp 127.0.0.1:PORT\" with --modbus-tcp, one line each in that order, then "
+        "answers requests until interrupted (Ctrl+C) or terminated.");
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption id("id",
@@ -85,7 +87,8 @@ DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
     const QCommandLineOption verbose(
         "verbose", "Print each request (\"<- 01 03 00 02 00 01 25 CA\") and each reply (\"-> "
                    "...\") in hex on standard error, one line each (\"tcp <- ...\" from the TCP "
-                   "client), the new ID and line settings when they change (\"now ID 05, 9600 "
+                   "client, \"modbus-tcp <- ...\" from the Modbus TCP client), the new ID and line "
+                   "settings when they change (\"now ID 05, 9600 "
                    "8N1\"), and what a port set otherwise carried (\"line at 9600 8N1 does "
                    "not match 115200 8N1: 8 bytes heard as noise\").");
     const QCommandLineOption link("link",
@@ -109,6 +112,15 @@ DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
                                  "others wait until it disconnects. The line settings do not "
                                  "apply there. 0 takes a free port. The port stays served too.",
                                  "port");
+    const QCommandLineOption modbusTcp(
+        "modbus-tcp",
+        "Also serve the device over Modbus TCP on 127.0.0.1:PORT (the MBAP header in place of "
+        "the address and CRC; the unit id is the device ID), to one client at a time; others "
+        "wait until it disconnects. A function 16 write of a whole long block stores it as the "
+        "long write does, and a function 03 read of a whole block answers with that block. The "
+        "line settings do not apply there, and --corrupt-every spoils no reply (Modbus TCP has "
+        "no CRC). 0 takes a free port.",
+        "port");
     const QCommandLineOption corruptStore("corrupt-store",
                                           "Store each long write to the block at this register "
                                           "(hex, such as 0210 for appKey or 0244 for the node "
@@ -126,7 +138,7 @@ DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
                                     "more than once.",
                                     "reg");
     parser.addOptions({id, model, region, baud, format, delay, silent, keepSettings, corruptEvery,
-                       corruptStore, late, repeat, verbose, link, tcp});
+                       corruptStore, late, repeat, verbose, link, tcp, modbusTcp});
     parser.process(arguments);
     if (!parser.positionalArguments().isEmpty())
         refuse(QStringLiteral("unexpected argument %1").arg(parser.positionalArguments().first()));
@@ -172,5 +184,7 @@ DevsimOptions parseOptionsOrExit(const QStringList& arguments) {
     options.link = parser.value(link);
     if (parser.isSet(tcp))
         options.tcp = quint16(number(parser, tcp, 10, 0, 0xFFFF));
+    if (parser.isSet(modbusTcp))
+        options.modbusTcp = quint16(number(parser, modbusTcp, 10, 0, 0xFFFF));
     return options;
 }

@@ -15,8 +15,9 @@ struct DevsimOptions {
     std::map<quint16, std::chrono::milliseconds> lateRegisters;
     std::set<quint16> repeatedRegisters;
     bool verbose = false;
-    QString link;               // empty: no link
-    std::optional<quint16> tcp; // 0: a free port
+    QString link;                     // empty: no link
+    std::optional<quint16> tcp;       // 0: a free port
+    std::optional<quint16> modbusTcp; // 0: a free port
 };
 
 // Reads the command line. Like QCommandLineParser::process(), it prints the help and exits on

@@ -28,8 +28,8 @@ int msUntil(std::chrono::steady_clock::time_point moment) {
 } // namespace
 
 LinkTraffic::LinkTraffic(SimulatedDevice& device, const ServeOptions& options,
-                         const char* logPrefix, Send send)
-    : link_(device), options_(options), logPrefix_(logPrefix), send_(std::move(send)) {}
+                         const char* logPrefix, Send send, ServedLink::Framing framing)
+    : link_(device, framing), options_(options), logPrefix_(logPrefix), send_(std::move(send)) {}
 
 void LinkTraffic::receive(QByteArrayView bytes) {
     if (bytes.isEmpty())
@@ -40,7 +40,7 @@ void LinkTraffic::receive(QByteArrayView bytes) {
         log("<-", exchange.request);
         if (exchange.reply.isEmpty())
             continue;
-        const quint16 address = registerOf(exchange.request);
+        const quint16 address = registerOf(exchange.rtuRequest);
         const auto late = options_.lateRegisters.find(address);
         const auto delay = late == options_.lateRegisters.end() ? options_.delay : late->second;
         schedule(lastArrival_ + delay, exchange.reply);

@@ -30,7 +30,7 @@ public:
 
     // `logPrefix` starts each --verbose line of this link.
     LinkTraffic(SimulatedDevice& device, const ServeOptions& options, const char* logPrefix,
-                Send send);
+                Send send, ServedLink::Framing framing = ServedLink::Framing::Rtu);
 
     // Bytes as they arrived: the requests they complete are answered, each reply sent when due.
     void receive(QByteArrayView bytes);

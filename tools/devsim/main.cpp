@@ -28,10 +28,15 @@ int main(int argc, char* argv[]) {
         std::optional<TcpPort> tcp;
         if (options.tcp)
             tcp.emplace(*options.tcp);
-        // Scripts read the path from the first line and the TCP port from the second.
+        std::optional<TcpPort> modbusTcp;
+        if (options.modbusTcp)
+            modbusTcp.emplace(*options.modbusTcp);
+        // Scripts read the path from the first line and the TCP ports from the next.
         std::printf("%s\n", qPrintable(pty.path()));
         if (tcp)
             std::printf("tcp 127.0.0.1:%u\n", unsigned(tcp->port()));
+        if (modbusTcp)
+            std::printf("modbus-tcp 127.0.0.1:%u\n", unsigned(modbusTcp->port()));
         std::fflush(stdout);
         if (line.dataBits != 8 || line.parity == 'E')
             std::fprintf(stderr,
@@ -43,7 +48,7 @@ int main(int argc, char* argv[]) {
         sinceStart.start();
         SimulatedDevice device(options.device, [&sinceStart] { return sinceStart.elapsed(); });
         serveUntilStopped(
-            pty, tcp ? &*tcp : nullptr, device,
+            pty, tcp ? &*tcp : nullptr, modbusTcp ? &*modbusTcp : nullptr, device,
             {options.delay, options.verbose, options.lateRegisters, options.repeatedRegisters},
             stop.descriptor());
     } catch (const std::runtime_error& error) {

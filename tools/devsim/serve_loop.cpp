@@ -17,25 +17,98 @@
 
 namespace {
 
+// One listening TCP port and the client it serves; the next client waits in the listening
+// queue until this one has left.
+class TcpService {
+public:
+    TcpService(TcpPort& port, SimulatedDevice& device, const ServeOptions& options,
+               const char* logPrefix, ServedLink::Framing framing)
+        : port_(port), verbose_(options.verbose), logPrefix_(logPrefix),
+          traffic_(
+              device, options, logPrefix,
+              [this](QByteArrayView bytes) {
+                  if (client_)
+                      client_->write(bytes);
+              },
+              framing) {}
+
+    pollfd watched() const {
+        return {client_ ? client_->descriptor() : port_.descriptor(), POLLIN, 0};
+    }
+
+    void serve(short revents) {
+        if (revents == 0)
+            return;
+        if (!client_) {
+            accept();
+            return;
+        }
+        traffic_.receive(client_->readAvailable());
+        if (client_->gone())
+            drop();
+    }
+
+    void tend() {
+        traffic_.tend();
+        // A reply may have found the client gone.
+        if (client_ && client_->gone())
+            drop();
+    }
+
+    int msUntilDue() const { return traffic_.msUntilDue(); }
+
+private:
+    void accept() {
+        const int descriptor = port_.accept();
+        if (descriptor < 0)
+            return;
+        client_ = std::make_unique<TcpClient>(descriptor);
+        if (verbose_)
+            std::fprintf(stderr, "%sclient connected\n", logPrefix_);
+    }
+
+    // Frees the device for the next client; nothing of this one's reaches it.
+    void drop() {
+        client_.reset();
+        traffic_.forget();
+        if (verbose_)
+            std::fprintf(stderr, "%sclient left\n", logPrefix_);
+    }
+
+    TcpPort& port_;
+    const bool verbose_;
+    const char* logPrefix_;
+    std::unique_ptr<TcpClient> client_;
+    LinkTraffic traffic_;
+};
+
+// The sooner of two waits, where -1 waits for nothing.
+int sooner(int a, int b) {
+    if (a < 0 || b < 0)
+        return std::max(a, b);
+    return std::min(a, b);
+}
+
 class ServeLoop {
 public:
-    ServeLoop(PtyLine& line, TcpPort* tcp, SimulatedDevice& device, const ServeOptions& options)
-        : line_(line), tcp_(tcp), device_(device), verbose_(options.verbose),
-          ptyTraffic_(device, options, "", [this](QByteArrayView bytes) { line_.write(bytes); }),
-          tcpTraffic_(device, options, "tcp ", [this](QByteArrayView bytes) {
-              if (client_)
-                  client_->write(bytes);
-          }) {}
+    ServeLoop(PtyLine& line, TcpPort* tcp, TcpPort* modbusTcp, SimulatedDevice& device,
+              const ServeOptions& options)
+        : line_(line), device_(device), verbose_(options.verbose),
+          ptyTraffic_(device, options, "", [this](QByteArrayView bytes) { line_.write(bytes); }) {
+        if (tcp)
+            services_.push_back(std::make_unique<TcpService>(*tcp, device, options, "tcp ",
+                                                             ServedLink::Framing::Rtu));
+        if (modbusTcp)
+            services_.push_back(std::make_unique<TcpService>(
+                *modbusTcp, device, options, "modbus-tcp ", ServedLink::Framing::ModbusTcp));
+    }
 
     void run(int stopDescriptor) {
         for (;;) {
             std::vector<pollfd> watched = {{stopDescriptor, POLLIN, 0},
                                            {line_.descriptor(), POLLIN, 0}};
-            // The next client waits in the listening queue until this one has left.
-            if (client_)
-                watched.push_back({client_->descriptor(), POLLIN, 0});
-            else if (tcp_)
-                watched.push_back({tcp_->descriptor(), POLLIN, 0});
+            for (const auto& service : services_)
+                watched.push_back(service->watched());
             if (::poll(watched.data(), nfds_t(watched.size()), pollTimeout()) < 0) {
                 if (errno == EINTR)
                     continue;
@@ -45,27 +118,20 @@ public:
                 return;
             if (watched[1].revents & POLLIN)
                 receiveFromLine();
-            if (watched.size() > 2 && watched[2].revents != 0) {
-                if (client_)
-                    receiveFromClient();
-                else
-                    acceptClient();
-            }
+            for (std::size_t i = 0; i < services_.size(); ++i)
+                services_[i]->serve(watched[2 + i].revents);
             ptyTraffic_.tend();
-            tcpTraffic_.tend();
-            // A reply may have found the client gone.
-            if (client_ && client_->gone())
-                dropClient();
+            for (const auto& service : services_)
+                service->tend();
         }
     }
 
 private:
     int pollTimeout() const {
-        const int pty = ptyTraffic_.msUntilDue();
-        const int tcp = tcpTraffic_.msUntilDue();
-        if (pty < 0 || tcp < 0)
-            return std::max(pty, tcp);
-        return std::min(pty, tcp);
+        int timeout = ptyTraffic_.msUntilDue();
+        for (const auto& service : services_)
+            timeout = sooner(timeout, service->msUntilDue());
+        return timeout;
     }
 
     void receiveFromLine() {
@@ -89,41 +155,16 @@ private:
                          qPrintable(heard.text()), qPrintable(own.text()), int(bytes.size()));
     }
 
-    void acceptClient() {
-        const int descriptor = tcp_->accept();
-        if (descriptor < 0)
-            return;
-        client_ = std::make_unique<TcpClient>(descriptor);
-        if (verbose_)
-            std::fprintf(stderr, "tcp client connected\n");
-    }
-
-    void receiveFromClient() {
-        tcpTraffic_.receive(client_->readAvailable());
-        if (client_->gone())
-            dropClient();
-    }
-
-    // Frees the device for the next client; nothing of this one's reaches it.
-    void dropClient() {
-        client_.reset();
-        tcpTraffic_.forget();
-        if (verbose_)
-            std::fprintf(stderr, "tcp client left\n");
-    }
-
     PtyLine& line_;
-    TcpPort* tcp_;
     SimulatedDevice& device_;
     const bool verbose_;
-    std::unique_ptr<TcpClient> client_;
     LinkTraffic ptyTraffic_;
-    LinkTraffic tcpTraffic_;
+    std::vector<std::unique_ptr<TcpService>> services_;
 };
 
 } // namespace
 
-void serveUntilStopped(PtyLine& line, TcpPort* tcp, SimulatedDevice& device,
+void serveUntilStopped(PtyLine& line, TcpPort* tcp, TcpPort* modbusTcp, SimulatedDevice& device,
                        const ServeOptions& options, int stopDescriptor) {
-    ServeLoop(line, tcp, device, options).run(stopDescriptor);
+    ServeLoop(line, tcp, modbusTcp, device, options).run(stopDescriptor);
 }
