@@ -74,6 +74,8 @@ void SimulatedDeviceTest::answers_data() {
     row("read of no register", "010300020000", "018303");
     row("general registers, zero at the start", "010310000003", "010306000000000000");
     row("read running past the general registers", "0103107f0002", "018302");
+    row("several registers written", "011010000002041234abcd", "011010000002");
+    row("several registers past the general ones", "0110107f000204123400ff", "019002");
     row("unknown function", "010400020001", "018401");
     row("coil value neither on nor off", "010500201234", "018503");
     row("coil past DO_7", "01050028ff00", "018502");
@@ -102,9 +104,11 @@ void SimulatedDeviceTest::writesAreReadBack_data() {
         << withCrc("010300200001") << withCrc("0103020080").toHex();
     QTest::newRow("outputs read back as inputs")
         << Hex{withCrc("01050021ff00")} << withCrc("0103001c0001") << withCrc("0103020002").toHex();
-    QTest::newRow("general registers")
-        << Hex{withCrc("01061000beef"), withCrc("0106107f0001")} << withCrc("010310000001")
-        << withCrc("010302beef").toHex();
+    QTest::newRow("general registers") << Hex{withCrc("01061000beef"), withCrc("0106107f0001")}
+                                       << withCrc("010310000001") << withCrc("010302beef").toHex();
+    QTest::newRow("general registers, several at once")
+        << Hex{withCrc("011010100003060001000200ff")} << withCrc("010310100003")
+        << withCrc("0103060001000200ff").toHex();
     const QByteArray key = QByteArray::fromHex("00112233445566778899aabbccddeeff");
     QTest::newRow("appKey") << Hex{longWrite("010602100008", key)} << withCrc("010302100001")
                             << longReadReply("0210", key);
@@ -123,8 +127,10 @@ void SimulatedDeviceTest::writesAreReadBack() {
     QFETCH(QByteArray, read);
     QFETCH(QByteArray, expected);
     Hex echoes;
+    // A write of several registers is echoed as its address and count.
     for (const QByteArray& write : writes)
-        echoes << write.first(8).toHex();
+        echoes << (write[1] == 0x10 ? withCrc(write.first(6).toHex().constData()).toHex()
+                                    : write.first(8).toHex());
     QCOMPARE(replies(writes + Hex{read}), echoes + Hex{expected});
 }
 

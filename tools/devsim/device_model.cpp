@@ -11,6 +11,7 @@ namespace {
 constexpr quint8 kReadRegisters = 0x03;
 constexpr quint8 kWriteCoil = 0x05;
 constexpr quint8 kWriteRegister = 0x06;
+constexpr quint8 kWriteRegisters = 0x10;
 
 constexpr quint8 kIllegalFunction = 0x01;
 constexpr quint8 kIllegalAddress = 0x02;
@@ -68,6 +69,8 @@ QByteArray DeviceModel::answer(QByteArrayView request) {
         return longRegister ? writeBlock(request) : writeRegister(request);
     case kWriteCoil:
         return writeCoil(request);
+    case kWriteRegisters:
+        return writeHeldRegisters(request);
     default:
         return exception(function, kIllegalFunction);
     }
@@ -140,6 +143,23 @@ QByteArray DeviceModel::writeRegister(QByteArrayView request) {
         return exception(kWriteRegister, kIllegalAddress);
     output->second = value;
     return echo(request);
+}
+
+QByteArray DeviceModel::writeHeldRegisters(QByteArrayView request) {
+    // ID, function, address, count, byte count, the registers, CRC.
+    const quint16 address = rtu_frame::wordAt(request, 2);
+    const quint16 count = rtu_frame::wordAt(request, 4);
+    if (count < 1 || request.size() < 9 + 2 * qsizetype(count) || quint8(request[6]) != 2 * count)
+        return exception(kWriteRegisters, kIllegalValue);
+    // Every register or none: the analog outputs and the general registers take a write.
+    for (int offset = 0; offset < count; ++offset) {
+        if (address + offset > 0xFFFF || !heldRegisters_.contains(quint16(address + offset)))
+            return exception(kWriteRegisters, kIllegalAddress);
+    }
+    for (int offset = 0; offset < count; ++offset)
+        heldRegisters_[quint16(address + offset)] = rtu_frame::wordAt(request, 7 + 2 * offset);
+    QByteArray reply = request.first(6).toByteArray();
+    return rtu_frame::sealed(reply);
 }
 
 QByteArray DeviceModel::writeBlock(QByteArrayView request) {

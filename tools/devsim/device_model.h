@@ -37,6 +37,7 @@ private:
     QByteArray writeRegister(QByteArrayView request);
     QByteArray writeBlock(QByteArrayView request);
     QByteArray writeCoil(QByteArrayView request);
+    QByteArray writeHeldRegisters(QByteArrayView request);
     QByteArray exception(quint8 function, quint8 code) const;
     std::optional<quint16> registerValue(quint16 address) const;
 
