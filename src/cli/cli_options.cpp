@@ -267,14 +267,14 @@ QString checkSetLine(const CliOptions& o) {
         return QStringLiteral("set-line needs --new-id HEX, --new-baud N or --new-format F");
     const bool overTcp = isTcpName(o.port);
     if (overTcp && (o.newBaud || o.newFormat))
-        return QStringLiteral("--new-baud and --new-format need a serial port: over tcp:// the "
+        return QStringLiteral("--new-baud and --new-format need a serial port: over TCP the "
                               "gateway sets the line and would not follow the device (give "
                               "--new-id alone)");
     // The new ID goes in one register with the baud rate's code: without --new-baud the
     // device keeps the rate it is at.
     if (o.newId && !o.newBaud) {
         if (overTcp && !o.baudGiven)
-            return QStringLiteral("set-line --new-id over tcp:// needs --baud, the rate the device "
+            return QStringLiteral("set-line --new-id over TCP needs --baud, the rate the device "
                                   "is at behind the gateway: its ID is written together with it");
         if (!serial_setting_codes::baudCode(o.baud))
             return QStringLiteral("--baud %1 is no rate the device can be set to, and --new-id "

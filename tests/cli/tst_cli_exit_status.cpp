@@ -131,7 +131,7 @@ void CliExitStatusTest::exitStatus_data() {
         << QByteArray() << 1 << "--new-baud and --new-format need a serial port";
     QTest::newRow("new ID through a gateway, its rate not given")
         << none << QStringList{"--port", "@CLOSED_TCP", "--new-id", "05", "set-line"}
-        << QByteArray() << 1 << "set-line --new-id over tcp:// needs --baud";
+        << QByteArray() << 1 << "set-line --new-id over TCP needs --baud";
 
     QTest::newRow("no such device")
         << none << QStringList{"--port", "/dev/tarvex-none", "identify"} << QByteArray() << 2

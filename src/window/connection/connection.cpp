@@ -137,8 +137,9 @@ void Connection::connectPort() {
     const QString name = chosenPortName();
     if (name.isEmpty()) {
         ui_.statusBar->showMessage(QStringLiteral("Port: choose one of the listed COM ports, or "
-                                                  "type a device path such as %1 or "
-                                                  "tcp://HOST:PORT; the port stays closed")
+                                                  "type a device path such as %1, "
+                                                  "tcp://HOST:PORT or modbus-tcp://HOST[:PORT]; "
+                                                  "the port stays closed")
                                        .arg(devicePathExample()));
         return;
     }

@@ -198,8 +198,8 @@ void ConnectionTest::typedDevicePath_data() {
         << "/dev/tarvex-none" << false << "/dev/tarvex-none not opened: ";
     QTest::newRow("not a path") << "ttyUSB0" << false
                                 << "Port: choose one of the listed COM ports, or type a device "
-                                   "path such as /dev/ttyUSB0 or tcp://HOST:PORT; the port stays "
-                                   "closed";
+                                   "path such as /dev/ttyUSB0, tcp://HOST:PORT or "
+                                   "modbus-tcp://HOST[:PORT]; the port stays closed";
 }
 
 void ConnectionTest::typedDevicePath() {
