@@ -1,7 +1,7 @@
 #include "devsim_program.h"
+#include "libmodbus_client.h"
 
 #include <QTest>
-#include <cerrno>
 #include <modbus.h>
 #include <vector>
 
@@ -20,56 +20,9 @@ private slots:
     void deviceHearsOnlyALineSetAsItself();
 };
 
-namespace {
-
-constexpr int kPatientMicroseconds = 300000;
-// Enough for a reply through a pseudo-terminal, which takes well under a millisecond, where the
-// device is expected to keep silent.
-constexpr int kBriefMicroseconds = 100000;
-
-// A libmodbus RTU master on the device's port, its line set as in "9600 8O2".
-class Client {
-public:
-    explicit Client(const QString& path, int deviceId = 1,
-                    const QString& line = QStringLiteral("115200 8N1")) {
-        const QStringList parts = line.split(u' ');
-        const QString format = parts.at(1);
-        context_ = modbus_new_rtu(path.toLocal8Bit().constData(), parts.at(0).toInt(),
-                                  format.at(1).toLatin1(), format.at(0).digitValue(),
-                                  format.at(2).digitValue());
-        if (!context_ || modbus_connect(context_) != 0)
-            qFatal("libmodbus cannot open %s", qPrintable(path));
-        modbus_set_slave(context_, deviceId);
-        modbus_set_response_timeout(context_, 0, kPatientMicroseconds);
-    }
-    ~Client() {
-        modbus_close(context_);
-        modbus_free(context_);
-    }
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
-
-    modbus_t* operator*() const { return context_; }
-
-    // The registers, or the errno of the failure (negative).
-    std::vector<int> read(int address, int count) {
-        std::vector<quint16> words(static_cast<std::size_t>(count));
-        if (modbus_read_registers(context_, address, count, words.data()) != count)
-            return {-errno};
-        return {words.begin(), words.end()};
-    }
-
-    void expectSilence() { modbus_set_response_timeout(context_, 0, kBriefMicroseconds); }
-
-private:
-    modbus_t* context_ = nullptr;
-};
-
-} // namespace
-
 void DevsimLibmodbusClientTest::readsStandardRegisters() {
     DevsimProgram device;
-    Client client(device.path());
+    auto client = LibmodbusClient::rtu(device.path());
     QCOMPARE(client.read(0x02, 2), (std::vector<int>{0x0A05, 0x0000})); // model, region; status
     QCOMPARE(client.read(0x1C, 1), std::vector<int>{0});
     // Analog inputs V_0, I_0 and the second group's V_4..I_4: plausible values in mV and uA.
@@ -82,7 +35,7 @@ void DevsimLibmodbusClientTest::readsStandardRegisters() {
 
 void DevsimLibmodbusClientTest::writesAreReadBack() {
     DevsimProgram device;
-    Client client(device.path());
+    auto client = LibmodbusClient::rtu(device.path());
     QCOMPARE(modbus_write_register(*client, 0x03, 0x0A00), 1);
     QCOMPARE(modbus_write_register(*client, 0x19, 40000), 1);
     QCOMPARE(modbus_write_bit(*client, 0x20, TRUE), 1);
@@ -94,7 +47,7 @@ void DevsimLibmodbusClientTest::writesAreReadBack() {
 
 void DevsimLibmodbusClientTest::unknownRegistersAndFunctionsDrawExceptions() {
     DevsimProgram device;
-    Client client(device.path());
+    auto client = LibmodbusClient::rtu(device.path());
     QCOMPARE(client.read(0x50, 1), std::vector<int>{-EMBXILADD});
     QCOMPARE(modbus_write_register(*client, 0x02, 1), -1);
     QCOMPARE(errno, EMBXILADD);
@@ -108,35 +61,35 @@ void DevsimLibmodbusClientTest::unknownRegistersAndFunctionsDrawExceptions() {
 void DevsimLibmodbusClientTest::settingsWritesMoveTheDeviceToItsNewIdAndLine() {
     DevsimProgram device;
     {
-        Client client(device.path());
+        auto client = LibmodbusClient::rtu(device.path());
         QCOMPARE(modbus_write_register(*client, 0x00, 0x0503), 1); // ID 05, 9600 baud
         client.expectSilence();
         QCOMPARE(client.read(0x02, 1), std::vector<int>{-ETIMEDOUT});
     }
     {
-        Client oldLine(device.path(), 5);
+        auto oldLine = LibmodbusClient::rtu(device.path(), 5);
         oldLine.expectSilence();
         QCOMPARE(oldLine.read(0x02, 1), std::vector<int>{-ETIMEDOUT});
     }
     {
-        Client moved(device.path(), 5, QStringLiteral("9600 8N1"));
+        auto moved = LibmodbusClient::rtu(device.path(), 5, QStringLiteral("9600 8N1"));
         QCOMPARE(moved.read(0x02, 1), std::vector<int>{0x0A05});
         QCOMPARE(modbus_write_register(*moved, 0x01, 0x8600), 1); // 8 data bits, 2 stop bits
     }
-    Client twoStopBits(device.path(), 5, QStringLiteral("9600 8N2"));
+    auto twoStopBits = LibmodbusClient::rtu(device.path(), 5, QStringLiteral("9600 8N2"));
     QCOMPARE(twoStopBits.read(0x02, 1), std::vector<int>{0x0A05});
 }
 
 void DevsimLibmodbusClientTest::optionsSetIdentityAndSilence() {
     DevsimProgram device({"--id", "2A", "--model", "10", "--region", "1"});
-    Client client(device.path(), 0x2A);
+    auto client = LibmodbusClient::rtu(device.path(), 0x2A);
     QCOMPARE(client.read(0x02, 1), std::vector<int>{0x1001});
-    Client other(device.path(), 1);
+    auto other = LibmodbusClient::rtu(device.path(), 1);
     other.expectSilence();
     QCOMPARE(other.read(0x02, 1), std::vector<int>{-ETIMEDOUT});
 
     DevsimProgram silent({"--silent"});
-    Client unanswered(silent.path());
+    auto unanswered = LibmodbusClient::rtu(silent.path());
     unanswered.expectSilence();
     QCOMPARE(unanswered.read(0x02, 1), std::vector<int>{-ETIMEDOUT});
 }
@@ -171,7 +124,7 @@ void DevsimLibmodbusClientTest::deviceHearsOnlyALineSetAsItself() {
     QFETCH(QString, master);
     QFETCH(bool, answers);
     DevsimProgram program(device + QStringList{"--verbose"});
-    Client client(program.path(), 1, master);
+    auto client = LibmodbusClient::rtu(program.path(), 1, master);
     if (answers) {
         QCOMPARE(client.read(0x02, 1), std::vector<int>{0x0A05});
         return;

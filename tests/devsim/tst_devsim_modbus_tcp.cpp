@@ -1,7 +1,7 @@
 #include "devsim_program.h"
+#include "libmodbus_client.h"
 
 #include <QTest>
-#include <cerrno>
 #include <modbus.h>
 #include <vector>
 
@@ -17,47 +17,10 @@ private slots:
     void refusalsAndOtherUnits();
 };
 
-namespace {
-
-constexpr int kPatientMicroseconds = 500000;
-
-// A libmodbus TCP master connected to the device's Modbus TCP port.
-class Client {
-public:
-    explicit Client(quint16 port, int unitId = 1) {
-        context_ = modbus_new_tcp("127.0.0.1", port);
-        if (!context_ || modbus_connect(context_) != 0)
-            qFatal("libmodbus cannot connect to 127.0.0.1:%u", unsigned(port));
-        modbus_set_slave(context_, unitId);
-        modbus_set_response_timeout(context_, 0, kPatientMicroseconds);
-    }
-    ~Client() {
-        modbus_close(context_);
-        modbus_free(context_);
-    }
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
-
-    modbus_t* operator*() const { return context_; }
-
-    // The registers, or the errno of the failure (negative).
-    std::vector<int> read(int address, int count) {
-        std::vector<quint16> words(static_cast<std::size_t>(count));
-        if (modbus_read_registers(context_, address, count, words.data()) != count)
-            return {-errno};
-        return {words.begin(), words.end()};
-    }
-
-private:
-    modbus_t* context_ = nullptr;
-};
-
-} // namespace
-
 void DevsimModbusTcpTest::readsStandardRegisters() {
     DevsimProgram device({"--modbus-tcp", "0"});
     QVERIFY(device.modbusTcpPort() != 0);
-    Client client(device.modbusTcpPort());
+    auto client = LibmodbusClient::tcp(device.modbusTcpPort());
     QCOMPARE(client.read(0x0002, 1), (std::vector<int>{0x0A05})); // model 0A, region 5
     QCOMPARE(modbus_write_register(*client, 0x0003, 0x0B00), 1);
     QCOMPARE(client.read(0x0003, 1), (std::vector<int>{0x0B00}));
@@ -81,7 +44,7 @@ void DevsimModbusTcpTest::blocksAreWrittenAndReadWhole() {
     QFETCH(std::vector<int>, initial);
     QFETCH(std::vector<int>, written);
     DevsimProgram device({"--modbus-tcp", "0"});
-    Client client(device.modbusTcpPort());
+    auto client = LibmodbusClient::tcp(device.modbusTcpPort());
     const int count = int(initial.size());
     QCOMPARE(client.read(address, count), initial);
     const std::vector<quint16> words(written.begin(), written.end());
@@ -91,12 +54,12 @@ void DevsimModbusTcpTest::blocksAreWrittenAndReadWhole() {
 
 void DevsimModbusTcpTest::refusalsAndOtherUnits() {
     DevsimProgram device({"--modbus-tcp", "0"});
-    Client client(device.modbusTcpPort());
+    auto client = LibmodbusClient::tcp(device.modbusTcpPort());
     QCOMPARE(client.read(0x0500, 1), (std::vector<int>{-EMBXILADD}));
     uint8_t bits[1] = {};
     QCOMPARE(modbus_read_input_bits(*client, 0, 1, bits), -1);
     QCOMPARE(errno, EMBXILFUN);
-    Client otherUnit(device.modbusTcpPort(), 0x02);
+    auto otherUnit = LibmodbusClient::tcp(device.modbusTcpPort(), 0x02);
     QCOMPARE(otherUnit.read(0x0002, 1), (std::vector<int>{-ETIMEDOUT}));
 }
 
