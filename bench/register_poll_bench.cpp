@@ -41,9 +41,8 @@ int main(int argc, char* argv[]) {
                  kSamples, kDelayMs);
     QProcess cli;
     cli.start(QStringLiteral(TARVEX_CLI_PATH),
-              {"--port", device.path(), "read", "--function", "3", "--address", "0x1000",
-               "--count", QString::number(kRegisters), "--poll", "0", "--samples",
-               QString::number(kSamples)});
+              {"--port", device.path(), "read", "--function", "3", "--address", "0x1000", "--count",
+               QString::number(kRegisters), "--poll", "0", "--samples", QString::number(kSamples)});
     if (!cli.waitForFinished(120000) || cli.exitCode() != 0)
         qFatal("tarvex-cli failed: %s", cli.readAllStandardError().constData());
     const QList<qint64> times = sampleTimes(cli.readAllStandardOutput());
