@@ -157,7 +157,7 @@ void RegisterValuesTest::requestFrames_data() {
     QTest::addColumn<QByteArray>("frame");
     QTest::addColumn<QString>("name");
     using namespace modbus_requests;
-    // Frames as the Modbus specification's examples give them, with their CRC.
+    // Frames as the Modbus application protocol's own examples give them, with their CRC.
     QTest::newRow("read coils") << read(0x11, 1, 0x13, 0x25) << QByteArray::fromHex("110100130025")
                                 << "Read coils 19..55";
     QTest::newRow("read input registers")

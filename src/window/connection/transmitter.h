@@ -28,7 +28,8 @@ struct TransmitterControls {
 // The transmit path that every sender shares. A request built by the device core goes to the
 // session, which puts it on the line (and in the log) when the line is free; what became of it
 // goes to the sender's view once its reply has finished. The hand-made frames of the composer
-// (and the spec's own send routines) go the same way, their answer to the view of the last read.
+// (and the window's own hand-made send routines) go the same way, their answer to the view of the
+// last read.
 class Transmitter : public QObject {
     Q_OBJECT
 public:
