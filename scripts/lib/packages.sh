@@ -42,8 +42,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev
 TEST_PACKAGES=(socat zbar-tools postgresql python3-pymodbus python3-serial-asyncio)
 # The Debian package (scripts/package-check): CPack's DEB generator takes the dependencies from
 # dpkg-shlibdeps (dpkg-dev), which needs file; the installed entry and AppStream file are
-# validated with desktop-file-validate and appstreamcli.
-PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
+# validated with desktop-file-validate and appstreamcli, the manual pages with man (man-db).
+PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream man-db)
 # A virtual display, for the window where there is none.
 DISPLAY_PACKAGES=(xvfb xauth)
 # The libFuzzer build (scripts/fuzz).
