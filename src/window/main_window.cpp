@@ -200,18 +200,17 @@ void MainWindow::connectSubsystems() {
         analogSequences_->stop();
     });
 
-    // Once the device confirms new settings, the window follows them: the same device.
-    connect(serialSettings_, &SerialSettings::confirmed, this, [this] { deviceMoving_ = true; });
+    // Once the device confirms new settings, the window follows them.
     connect(serialSettings_, &SerialSettings::confirmed, connection_, &Connection::reconnectWith);
 
-    // What the boxes show was read from the device connected, or is marked as not.
+    // What the boxes show was read from the device connected, or is marked as not. A device
+    // that confirmed new settings is the same device at them, whether or not the port opens
+    // with them at once.
     unreadBoxes_ = new UnreadBoxes(deviceValueBoxes(ui_), this);
-    connect(connection_, &Connection::connected, this, [this] {
-        if (std::exchange(deviceMoving_, false))
-            unreadBoxes_->deviceMovedTo(deviceNow());
-        else
-            unreadBoxes_->deviceIs(deviceNow());
-    });
+    connect(connection_, &Connection::settingsTakenOver, this,
+            [this] { unreadBoxes_->deviceMovedTo(deviceNow()); });
+    connect(connection_, &Connection::connected, this,
+            [this] { unreadBoxes_->deviceIs(deviceNow()); });
     connect(ui_.Text8, &QLineEdit::textEdited, this,
             [this] { unreadBoxes_->deviceIs(deviceNow()); });
 

@@ -109,6 +109,4 @@ private:
     LinkStatistics* linkStatistics_ = nullptr;
     WindowMenu* menu_ = nullptr;
     UnreadBoxes* unreadBoxes_ = nullptr;
-    // The device confirmed new settings; the reconnection that follows is to the same device.
-    bool deviceMoving_ = false;
 };

@@ -227,6 +227,7 @@ void Connection::reconnectWith(const ConfirmedSettings& sent) {
     }
     if (sent.deviceId)
         ui_.Text8->setText(hex_text::byteText(*sent.deviceId));
+    emit settingsTakenOver();
     Command1_Click(); // opens it again with the new settings
     if (ui_.MSComm1->portOpen()) {
         ui_.statusBar->showMessage(

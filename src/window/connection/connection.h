@@ -79,6 +79,8 @@ signals:
     void portClosed();
     // The port opened, by Connect or a reconnect.
     void connected();
+    // The settings the device confirmed are in the controls; the port opens with them next.
+    void settingsTakenOver();
     // The open port went away (not a Disconnect).
     void portWentAway();
     // Adapters may have come or gone; the port list has followed.

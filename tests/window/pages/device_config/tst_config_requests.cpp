@@ -58,6 +58,8 @@ private slots:
     void framesOnTheWire();
     void settingsEchoReconnectsWithTheNewSettings_data();
     void settingsEchoReconnectsWithTheNewSettings();
+    void deviceThatMovedStaysItselfWhenTheReconnectFails_data();
+    void deviceThatMovedStaysItselfWhenTheReconnectFails();
     void onlyTheSettingsWritesOwnEchoSwitchesTheWindow();
     void rejectedSettingsWriteKeepsTheConnection();
     void credentialsWriteAndReadBack();
@@ -216,6 +218,40 @@ void ConfigRequestsTest::settingsEchoReconnectsWithTheNewSettings() {
     // The new line works, with the new device ID.
     driver_->click(QStringLiteral("Command54"));
     QCOMPARE(peer_->read(8), nextRead);
+}
+
+void ConfigRequestsTest::deviceThatMovedStaysItselfWhenTheReconnectFails_data() {
+    QTest::addColumn<QString>("baud"); // chosen before connecting again
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("the moved device, at its new settings") << "9600" << false;
+    QTest::newRow("another baud rate: another device") << "19200" << true;
+}
+
+void ConfigRequestsTest::deviceThatMovedStaysItselfWhenTheReconnectFails() {
+    QFETCH(QString, baud);
+    QFETCH(bool, marked);
+    auto* const model = driver_->get<QWidget>(QStringLiteral("Text54"));
+    CommPort& port = *driver_->window.controls().MSComm1;
+    FakeNode node(*peer_);
+    driver_->click(QStringLiteral("Command54"));
+    node.serveOne();
+    QTRY_VERIFY(!unread_mark::isSet(model));
+
+    // The device takes ID 02 at 9600 baud, but the port does not open again with them.
+    driver_->setText(QStringLiteral("Text14"), QStringLiteral("2"));
+    driver_->get<QComboBox>(QStringLiteral("Combo1"))->setCurrentText(QStringLiteral("9600"));
+    port.useTransports([] { return std::unique_ptr<Transport>(); });
+    driver_->click(QStringLiteral("Command5"));
+    node.serveOne();
+    QTRY_VERIFY(driver_->status().contains(u"not opened"));
+    QVERIFY(!driver_->portOpen());
+    QVERIFY(!unread_mark::isSet(model));
+
+    LoopbackPeer line(port);
+    driver_->get<QComboBox>(QStringLiteral("Combo2"))->setCurrentText(baud);
+    driver_->click(QStringLiteral("Command1"));
+    QVERIFY(driver_->portOpen());
+    QCOMPARE(unread_mark::isSet(model), marked);
 }
 
 void ConfigRequestsTest::onlyTheSettingsWritesOwnEchoSwitchesTheWindow() {
