@@ -5,6 +5,7 @@
 #include <variant>
 
 using register_values::Type;
+using register_values::wholeNumber;
 
 namespace {
 
@@ -12,17 +13,6 @@ constexpr int kLongestPollMs = 3'600'000;
 
 QString refused(const QCommandLineOption& option, const QString& value, const QString& accepts) {
     return QStringLiteral("--%1 %2 refused: %3").arg(option.names().constFirst(), value, accepts);
-}
-
-// A whole number in decimal or 0x-hex within [low, high].
-std::optional<int> number(const QString& text, int low, int high) {
-    bool ok = false;
-    const QString trimmed = text.trimmed();
-    const int value = trimmed.startsWith(u"0x", Qt::CaseInsensitive) ? trimmed.mid(2).toInt(&ok, 16)
-                                                                     : trimmed.toInt(&ok, 10);
-    if (!ok || value < low || value > high || trimmed.mid(2).startsWith(u'-'))
-        return std::nullopt;
-    return value;
 }
 
 // The type asked for, or the function's own: bits for coils and inputs, uint16 for registers.
@@ -58,7 +48,7 @@ QString readType(const QCommandLineParser& parser, const RegisterOptions& o, boo
 QString readPolling(const QCommandLineParser& parser, const RegisterOptions& o, bool json,
                     RegisterAccess& access) {
     if (parser.isSet(o.poll)) {
-        const auto ms = number(parser.value(o.poll), 0, kLongestPollMs);
+        const auto ms = wholeNumber(parser.value(o.poll), 0, kLongestPollMs);
         if (!ms)
             return refused(o.poll, parser.value(o.poll),
                            QStringLiteral("a whole number of milliseconds, 0 (as fast as the line "
@@ -66,16 +56,16 @@ QString readPolling(const QCommandLineParser& parser, const RegisterOptions& o, 
                                .arg(kLongestPollMs));
         if (json)
             return QStringLiteral("--poll prints CSV lines, --json one read: give one of them");
-        access.pollMs = *ms;
+        access.pollMs = int(*ms);
     }
     if (parser.isSet(o.samples)) {
-        const auto samples = number(parser.value(o.samples), 1, 1'000'000'000);
+        const auto samples = wholeNumber(parser.value(o.samples), 1, 1'000'000'000);
         if (!samples)
             return refused(o.samples, parser.value(o.samples),
                            QStringLiteral("a whole number of samples, at least 1"));
         if (!access.polls())
             return QStringLiteral("--samples counts the samples of --poll: give --poll MS too");
-        access.samples = *samples;
+        access.samples = int(*samples);
     }
     return {};
 }
@@ -119,19 +109,22 @@ QString RegisterOptions::read(const QCommandLineParser& parser, bool writes,
     if (!parser.isSet(function))
         return QStringLiteral("%1 needs --function F: %2")
             .arg(writes ? QStringLiteral("write") : QStringLiteral("read"), functions);
-    const auto f = number(parser.value(function), 1, 16);
-    if (!f ||
-        (writes ? !modbus_requests::isWriteFunction(*f) : !modbus_requests::isReadFunction(*f)))
+    const auto f = wholeNumber(parser.value(function), 1, 16);
+    if (!f)
         return refused(function, parser.value(function), functions);
-    access.function = *f;
+    access.function = int(*f);
+    if (writes ? !modbus_requests::isWriteFunction(access.function)
+               : !modbus_requests::isReadFunction(access.function))
+        return refused(function, parser.value(function), functions);
     if (!parser.isSet(address))
         return QStringLiteral("--address A is missing: the protocol address, 0 to 65535");
-    const auto a = number(parser.value(address), 0, 0xFFFF);
+    const auto a = wholeNumber(parser.value(address), 0, 0xFFFF);
     if (!a)
         return refused(address, parser.value(address),
                        QStringLiteral("a protocol address 0 to 65535, decimal or 0x-hex"));
-    access.address = *a;
-    const bool bits = modbus_requests::readsBits(*f) || modbus_requests::writesBits(*f);
+    access.address = int(*a);
+    const bool bits =
+        modbus_requests::readsBits(access.function) || modbus_requests::writesBits(access.function);
     if (QString why = readType(parser, *this, bits, access); !why.isEmpty())
         return why;
     if (writes) {
@@ -142,10 +135,10 @@ QString RegisterOptions::read(const QCommandLineParser& parser, bool writes,
             return why;
     } else {
         if (parser.isSet(count)) {
-            const auto n = number(parser.value(count), 0, 0xFFFF);
+            const auto n = wholeNumber(parser.value(count), 0, 0xFFFF);
             if (!n)
                 return refused(count, parser.value(count), QStringLiteral("a whole number"));
-            access.count = *n;
+            access.count = int(*n);
         }
         if (register_values::isThirtyTwoBit(access.type) && access.count % 2 != 0)
             return refused(count, QString::number(access.count),

@@ -120,24 +120,6 @@ QString asciiText(const QList<quint16>& registers) {
     return text;
 }
 
-// A whole number in decimal or 0x-hex, within [low, high].
-std::optional<qint64> wholeNumber(const QString& text, qint64 low, qint64 high, bool hexOnly) {
-    QString digits = text.trimmed();
-    bool ok = false;
-    qint64 number = 0;
-    if (hexOnly || digits.startsWith(u"0x", Qt::CaseInsensitive)) {
-        if (digits.startsWith(u"0x", Qt::CaseInsensitive))
-            digits = digits.mid(2);
-        number = digits.toLongLong(&ok, 16);
-        ok = ok && !digits.startsWith(u'-') && !digits.startsWith(u'+');
-    } else {
-        number = digits.toLongLong(&ok, 10);
-    }
-    if (!ok || number < low || number > high)
-        return std::nullopt;
-    return number;
-}
-
 QString rangeOf(Type type) {
     switch (type) {
     case Type::Uint16:
@@ -278,6 +260,23 @@ std::variant<QList<bool>, QString> toBits(const QStringList& texts) {
             return QStringLiteral("\"%1\" refused: a coil takes 0 or 1 (off or on)").arg(text);
     }
     return bits;
+}
+
+std::optional<qint64> wholeNumber(const QString& text, qint64 low, qint64 high, bool hexOnly) {
+    QString digits = text.trimmed();
+    bool ok = false;
+    qint64 number = 0;
+    if (hexOnly || digits.startsWith(u"0x", Qt::CaseInsensitive)) {
+        if (digits.startsWith(u"0x", Qt::CaseInsensitive))
+            digits = digits.mid(2);
+        number = digits.toLongLong(&ok, 16);
+        ok = ok && !digits.startsWith(u'-') && !digits.startsWith(u'+');
+    } else {
+        number = digits.toLongLong(&ok, 10);
+    }
+    if (!ok || number < low || number > high)
+        return std::nullopt;
+    return number;
 }
 
 } // namespace register_values

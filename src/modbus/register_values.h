@@ -49,4 +49,9 @@ std::variant<QList<quint16>, QString> toRegisters(const QStringList& texts, Type
 // The bits that `texts` make: 0, 1, off, on, false or true; or why one is refused.
 std::variant<QList<bool>, QString> toBits(const QStringList& texts);
 
+// A whole number typed in decimal or 0x-hex (hex alone with `hexOnly`), within [low, high]; a
+// sign is refused in hex. Nothing when the text is no such number.
+std::optional<qint64> wholeNumber(const QString& text, qint64 low, qint64 high,
+                                  bool hexOnly = false);
+
 } // namespace register_values

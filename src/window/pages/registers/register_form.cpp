@@ -10,30 +10,18 @@ QString refused(const QString& why) {
     return QStringLiteral("Registers: %1; nothing was sent").arg(why);
 }
 
-// A whole number in decimal or 0x-hex within [0, high].
-std::optional<int> number(const QString& text, int high) {
-    const QString trimmed = text.trimmed();
-    const bool hex = trimmed.startsWith(u"0x", Qt::CaseInsensitive);
-    const QString digits = hex ? trimmed.mid(2) : trimmed;
-    bool ok = false;
-    const int value = digits.toInt(&ok, hex ? 16 : 10);
-    if (!ok || value < 0 || value > high || digits.startsWith(u'+') || digits.startsWith(u'-'))
-        return std::nullopt;
-    return value;
-}
-
 } // namespace
 
 std::variant<RegisterRead, QString> registerReadOf(const RegisterForm& form) {
     if (!modbus_requests::isReadFunction(form.function))
         return refused(
             QStringLiteral("function %1 refused: choose 1, 2, 3 or 4").arg(form.function));
-    const auto address = number(form.address, 0xFFFF);
+    const auto address = register_values::wholeNumber(form.address, 0, 0xFFFF);
     if (!address)
         return refused(QStringLiteral("address \"%1\" refused: enter a protocol address 0 to "
                                       "65535, decimal or 0x-hex")
                            .arg(form.address));
-    const auto count = number(form.count, 0xFFFF);
+    const auto count = register_values::wholeNumber(form.count, 0, 0xFFFF);
     if (!count)
         return refused(
             QStringLiteral("count \"%1\" refused: enter a whole number of registers or bits")
@@ -52,7 +40,7 @@ std::variant<RegisterRead, QString> registerReadOf(const RegisterForm& form) {
                                       "even count")
                            .arg(*count)
                            .arg(register_values::typeName(form.type)));
-    if (const auto why = modbus_requests::countRefusal(form.function, *address, *count))
+    if (const auto why = modbus_requests::countRefusal(form.function, int(*address), int(*count)))
         return refused(*why);
     return RegisterRead{quint8(form.function), quint16(*address), quint16(*count), form.type,
                         form.order};
