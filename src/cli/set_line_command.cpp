@@ -97,7 +97,15 @@ private:
         QTimer::singleShot(0, this, [this] {
             connection_.reopenAt(
                 at_.settings(), [this] { nextMove(); },
-                [this] { emit done(ExitStatus::PortFailed); });
+                [this] {
+                    // The device has moved all the same: the technician must know where to.
+                    console::printError(
+                        QStringLiteral("the device already took %1 and now answers as ID %2 at %3, "
+                                       "where this port does not follow")
+                            .arg(echoed_.join(QStringLiteral(" and ")), hex_text::byteText(at_.id),
+                                 at_.line()));
+                    emit done(ExitStatus::PortFailed);
+                });
         });
     }
 

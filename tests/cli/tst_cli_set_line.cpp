@@ -16,6 +16,7 @@ private slots:
     void movesTheDevice_data();
     void movesTheDevice();
     void jsonSaysWhereTheDeviceAnswers();
+    void portThatCannotFollowSaysWhereTheDeviceWent();
 };
 
 namespace {
@@ -113,6 +114,17 @@ void CliSetLineTest::jsonSaysWhereTheDeviceAnswers() {
                                          "baud": 19200, "format": "8N2",
                                          "model": "ESP32-Brelin_8DI_8DO_8AI_300V"})")
                  .object());
+}
+
+void CliSetLineTest::portThatCannotFollowSaysWhereTheDeviceWent() {
+    // A pseudo-terminal takes no parity: the device moves to even parity, the port cannot.
+    DevsimProcess device;
+    const CliRun run = runOn(QStringLiteral("serial"), device,
+                             {"--new-id", "05", "--new-format", "8E1", "set-line"});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains("the device already took Setup Baudrate and Setup Configure and now "
+                              "answers as ID 05 at 115200 8E1"),
+             run.err.constData());
 }
 
 QTEST_GUILESS_MAIN(CliSetLineTest)
