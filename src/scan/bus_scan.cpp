@@ -100,6 +100,7 @@ bool BusScan::start(const ScanPlan& plan) {
     total_ = idCount() * int(lines_.size());
     done_ = 0;
     reportedDone_ = 0;
+    lastProbed_.reset();
     devicesFound_ = 0;
     lineIndex_ = 0;
     refusedBauds_.clear();
@@ -146,9 +147,10 @@ void BusScan::openLine() {
     }
     if (!running_)
         return;
-    // Settings skipped after the last probe are done too: the progress ends at its total.
+    // Settings skipped after the last probe are done too: the progress ends at its total, still
+    // naming the last line that was tried.
     if (done_ != reportedDone_)
-        reportProgress(lines_.last(), 0);
+        reportProgress(lastProbed_.value_or(lines_.last()), 0);
     finish(false, anyLineOpened_ ? QString() : QStringLiteral("no line setting could be used"));
 }
 
@@ -216,6 +218,7 @@ void BusScan::probeFinished(const Request& request, DeviceSession::Outcome outco
 
 void BusScan::reportProgress(const ScanLine& line, qint64 msLeft) {
     reportedDone_ = done_;
+    lastProbed_ = line;
     emit progress(done_, total_, line, msLeft);
 }
 

@@ -112,6 +112,7 @@ private:
     int nextId_ = 0;
     int done_ = 0;
     int reportedDone_ = 0; // done_ as the last progress() gave it
+    std::optional<ScanLine> lastProbed_;
     int total_ = 0;
     int devicesFound_ = 0;
     bool anyLineOpened_ = false;

@@ -191,6 +191,7 @@ void BusScanTest::refusedFormatIsSkippedAtEveryRate() {
     QCOMPARE(progress.size(), 5);
     QCOMPARE(progress.last().at(0).toInt(), 12);
     QCOMPARE(progress.last().at(1).toInt(), 12);
+    QCOMPARE(progress.last().at(2).value<ScanLine>().text(), QStringLiteral("19200 8N1"));
     QCOMPARE(finished.first().at(3).toString(), QString());
 }
 
