@@ -2,14 +2,14 @@
 
 SerialTransport::SerialTransport(const QString& devicePath, const LineSettings& line,
                                  const QString& settingsText, QObject* parent)
-    : Transport(parent), line_(line), settingsText_(settingsText) {
+    : Transport(parent), devicePath_(devicePath), line_(line), settingsText_(settingsText) {
     serial_.setPortName(devicePath);
     connect(&serial_, &QSerialPort::readyRead, this, &Transport::readyRead);
     connect(&serial_, &QSerialPort::errorOccurred, this, &SerialTransport::serialError);
 }
 
 Transport::OpenState SerialTransport::open() {
-    const QString path = serial_.portName();
+    const QString& path = devicePath_;
     refusal_ = Refusal::None;
     // Set before the open as well: a setting applied only to an open port keeps flags that the
     // device's last user left (odd parity stays set under "no parity").

@@ -30,6 +30,8 @@ private:
     void serialError(QSerialPort::SerialPortError error);
 
     QSerialPort serial_;
+    // As given: QSerialPort shortens "/dev/pts/4" to "pts/4", which names no file.
+    QString devicePath_;
     LineSettings line_;
     QString settingsText_;
     QString error_;

@@ -183,7 +183,9 @@ void BusScanTest::refusedFormatIsSkippedAtEveryRate() {
     for (const QList<QVariant>& signal : skipped) {
         const auto skip = signal.first().value<ScanSkip>();
         QVERIFY(skip.formatRefused);
-        QVERIFY2(skip.reason.contains(u"refused the line settings"), qPrintable(skip.reason));
+        QVERIFY2(
+            skip.reason.startsWith(device.path() + QStringLiteral(" refused the line settings")),
+            qPrintable(skip.reason));
         texts << skip.text();
     }
     QCOMPARE(texts, (QStringList{"8E1 at every baud rate", "7N1 at every baud rate"}));
