@@ -31,7 +31,8 @@ void AutoReconnect::remember() {
     serial_ = !port_.isTcp();
     adapter_ = connection_.connectedAdapter();
     portName_ = port_.portName();
-    typedPath_ = serial_ && port_.commPort() == 0;
+    // Beyond COM9 (Windows' COM12, typed) the name is the device, as a typed path is.
+    typedPath_ = serial_ && (port_.commPort() == 0 || port_.commPort() > numbered_ports::kLast);
     settings_ = port_.settings();
 }
 

@@ -41,5 +41,5 @@ private:
     QString portName_;
     QString settings_;
     bool serial_ = false;
-    bool typedPath_ = false; // portName_ is a device path, not COMn
+    bool typedPath_ = false; // portName_ is the device itself, not one of COM1..COM9
 };
