@@ -11,8 +11,7 @@ QByteArray shortFrame(quint8 deviceId, quint8 function, quint16 address, quint16
     frame.append(char(deviceId)).append(char(function));
     frame.append(char(address >> 8)).append(char(address & 0xFF));
     frame.append(char(value >> 8)).append(char(value & 0xFF));
-    const quint16 crc = crc16(frame);
-    frame.append(char(crc & 0xFF)).append(char(crc >> 8)); // low-order byte first
+    appendCrc(frame);
     return frame;
 }
 

@@ -53,3 +53,8 @@ quint16 crc16(QByteArrayView bytes) {
     static const CrcTables tables = crcTablesFromLists();
     return crcOver(tables, bytes);
 }
+
+QByteArray& appendCrc(QByteArray& frame) {
+    const quint16 crc = crc16(frame);
+    return frame.append(char(crc & 0xFF)).append(char(crc >> 8));
+}

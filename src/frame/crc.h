@@ -32,3 +32,6 @@ QString Chr_lrc(QStringView text);
 
 // CRC-16/MODBUS of raw bytes, for checking a reply's end.
 quint16 crc16(QByteArrayView bytes);
+
+// Appends the CRC of the frame's bytes, low-order byte first, as Modbus RTU sends it.
+QByteArray& appendCrc(QByteArray& frame);

@@ -2,6 +2,7 @@
 
 #include "frame/crc.h"
 #include "frame/modbus_functions.h"
+#include "link/reply_match.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ void appendWord(QByteArray& bytes, quint16 word) {
     bytes.append(char(word >> 8)).append(char(word & 0xFF));
 }
 
-bool crcChecks(QByteArrayView frame) {
-    if (frame.size() < 4)
-        return false;
-    const qsizetype end = frame.size() - kCrcBytes;
-    return crc16(frame.first(end)) == quint16(quint8(frame[end]) | quint8(frame[end + 1]) << 8);
-}
-
 // An RTU frame is built in one buffer of its final size: a reply is turned at every round trip.
 QByteArray rtuFrame(quint8 unit, qsizetype bodyBytes) {
     QByteArray frame;
@@ -34,14 +28,9 @@ QByteArray rtuFrame(quint8 unit, qsizetype bodyBytes) {
     return frame.append(char(unit));
 }
 
-QByteArray& sealed(QByteArray& frame) {
-    const quint16 crc = crc16(frame);
-    return frame.append(char(crc & 0xFF)).append(char(crc >> 8)); // low-order byte first
-}
-
 QByteArray plainRtu(quint8 unit, QByteArrayView pdu) {
     QByteArray frame = rtuFrame(unit, pdu.size());
-    return sealed(frame.append(pdu));
+    return appendCrc(frame.append(pdu));
 }
 
 } // namespace
@@ -165,7 +154,7 @@ QByteArray MbapCodec::rtuReply(const Awaited& awaited, quint8 unit, QByteArrayVi
         // The exception to a long write names the function the session sent: 06, not 16.
         QByteArray frame = rtuFrame(unit, pdu.size());
         frame.append(char(quint8(request[1]) | modbus::kExceptionFlag));
-        return sealed(frame.append(pdu.sliced(1)));
+        return appendCrc(frame.append(pdu.sliced(1)));
     }
     if (awaited.shape == Shape::LongRead && function == modbus::kReadHoldingRegisters &&
         pdu.size() >= 2) {
@@ -178,7 +167,7 @@ QByteArray MbapCodec::rtuReply(const Awaited& awaited, quint8 unit, QByteArrayVi
         frame.append(char(function)).append(char(4 + data.size()));
         appendWord(frame, wordAt(request, 2));
         appendWord(frame, quint16(data.size()));
-        return sealed(frame.append(data));
+        return appendCrc(frame.append(data));
     }
     if (awaited.shape == Shape::LongWrite && function == modbus::kWriteRegisters &&
         pdu.size() == 5 && wordAt(pdu, 1) == wordAt(request, 2)) {

@@ -42,12 +42,6 @@ Request named(QByteArray frame, quint16 address, int count) {
     return request;
 }
 
-QByteArray withCrc(QByteArray frame) {
-    const quint16 crc = crc16(frame);
-    frame.append(char(crc & 0xFF)).append(char(crc >> 8));
-    return frame;
-}
-
 QByteArray multipleWriteFrame(quint8 deviceId, quint8 function, quint16 address, int count,
                               const QByteArray& data) {
     QByteArray frame;
@@ -55,7 +49,8 @@ QByteArray multipleWriteFrame(quint8 deviceId, quint8 function, quint16 address,
     frame.append(char(address >> 8)).append(char(address & 0xFF));
     frame.append(char(count >> 8)).append(char(count & 0xFF));
     frame.append(char(data.size())).append(data);
-    return withCrc(frame);
+    appendCrc(frame);
+    return frame;
 }
 
 } // namespace

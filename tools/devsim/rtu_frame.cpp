@@ -5,9 +5,7 @@
 namespace rtu_frame {
 
 QByteArray sealed(QByteArray frame) {
-    const quint16 crc = crc16(frame);
-    frame.append(char(crc & 0xFF));
-    frame.append(char(crc >> 8));
+    appendCrc(frame);
     return frame;
 }
 
