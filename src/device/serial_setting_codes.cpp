@@ -1,5 +1,7 @@
 #include "device/serial_setting_codes.h"
 
+#include "device/setting_names.h"
+
 namespace serial_setting_codes {
 
 namespace {
@@ -21,15 +23,16 @@ std::optional<quint8> parityCode(QChar parity) {
 
 } // namespace
 
+// The device codes its own line's rate as it codes the rate of the line its bridge polls.
 QList<int> baudRates() {
-    return {2400, 4800, 9600, 14400, 19200, 38400, 115200};
+    QList<int> rates;
+    for (quint8 code = 1; setting_names::bridgeBaud(code) != 0; ++code)
+        rates.append(setting_names::bridgeBaud(code));
+    return rates;
 }
 
 std::optional<quint8> baudCode(int baudRate) {
-    const qsizetype at = baudRates().indexOf(baudRate);
-    if (at < 0)
-        return std::nullopt;
-    return quint8(at + 1);
+    return setting_names::bridgeBaudCode(baudRate);
 }
 
 std::optional<FormatCodes> formatCodes(const CharacterFormat& format) {
