@@ -15,12 +15,9 @@ Failure exchangeFailure(const Exchange& exchange, int replyTimeoutMs, const QStr
 QString openFailure(const QString& port, const QString& devicePath, const QString& reason) {
     const bool behindName = !devicePath.isEmpty() && devicePath != port && !isTcpName(port);
     const QString label = behindName ? QStringLiteral("%1 (%2)").arg(port, devicePath) : port;
-    // The serial layer starts with the device, which QSerialPort names without its /dev/
-    // ("ttyUSB0 could not be opened: ..."): that start gives way to the name given.
-    QString shortName = devicePath;
-    if (shortName.startsWith(QStringLiteral("/dev/")))
-        shortName.remove(0, 5);
-    for (const QString& name : {devicePath, shortName, port}) {
+    // The serial layer starts with the device ("/dev/ttyUSB0 could not be opened: ..."): that
+    // start gives way to the name given.
+    for (const QString& name : {devicePath, port}) {
         if (!name.isEmpty() && reason.startsWith(name + u' '))
             return label + reason.mid(name.size());
     }
